@@ -1,0 +1,16 @@
+# Writes OUT: a C++ source with each file of FILES as a byte array, keyed by
+# its file name without extension. Runs in CMake script mode, no other tool.
+set(_body "")
+set(_table "")
+set(_i 0)
+foreach(_f IN LISTS FILES)
+  get_filename_component(_name ${_f} NAME_WE)
+  file(READ ${_f} _hex HEX)
+  string(LENGTH "${_hex}" _len)
+  math(EXPR _bytes "${_len} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," _arr "${_hex}")
+  string(APPEND _body "static const unsigned char r${_i}[] = {${_arr}};\n")
+  string(APPEND _table "    {\"${_name}\", r${_i}, ${_bytes}},\n")
+  math(EXPR _i "${_i} + 1")
+endforeach()
+file(WRITE ${OUT} "// Generated from resources/*.png; do not edit.\n#include \"Resources.h\"\n\n${_body}\nconst EmbeddedResource g_aEmbeddedResources[] = {\n${_table}    {nullptr, nullptr, 0}\n};\n")
