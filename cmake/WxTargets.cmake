@@ -15,6 +15,9 @@ function(_wx_query out)
 endfunction()
 
 _wx_query(WX_BASE_CXXFLAGS --cxxflags base)
+# wx-config adds wxUSE_GUI=0 for base; it must not reach the GUI targets that
+# link the base-only libraries, so wx_base_only() sets it per target instead.
+list(REMOVE_ITEM WX_BASE_CXXFLAGS -DwxUSE_GUI=0)
 _wx_query(WX_BASE_LIBS --libs base)
 _wx_query(WX_CORE_CXXFLAGS --cxxflags core,base)
 _wx_query(WX_CORE_LIBS --libs core,base)

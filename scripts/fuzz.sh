@@ -21,10 +21,12 @@ for bin in "$dir"/tests/fuzz/fuzz_*; do
   rc=0
   ( cd "$work" && "$root/$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 . ) > "$work.log" 2>&1 || rc=$?
-  tail -n 12 "$work.log"
-  rm -rf "$work" "$work.log"
   if [ "$rc" -ne 0 ]; then
+    cat "$work.log"
     echo "$name failed (exit $rc)"
+    rm -rf "$work" "$work.log"
     exit 1
   fi
+  tail -n 12 "$work.log"
+  rm -rf "$work" "$work.log"
 done

@@ -1,0 +1,258 @@
+// Times the device operations against the simulated clock pacing its line
+// at the real rate, and compares each with the least time the protocol
+// allows: the characters on the wire, every prescribed wait and the clock's
+// own answer time. The difference is the program's overhead.
+//
+// Usage: bench_operations [runs]   (default 3 runs per operation and rate)
+
+#include "Device.h"
+#include "SerialPort.h"
+#include "SimulatedClock.h"
+#include "serial_interface.h"
+
+#include <wx/event.h>
+#include <wx/init.h>
+#include <wx/thread.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+// What the program's own code prescribes, independent of the line.
+const double SEND_SLEEPS_MS = 10.0;     // before and again after every write
+const double CLOSE_SLEEP_MS = 10.0;
+const double PAUSE_MIN_MS = 200.0;      // after a write or clear-events command
+const double PAUSE_PER_CHAR_MS = 5.0;
+const int ANSWER_DELAY_MS = 0;          // the simulated clock's own time to answer
+
+const double RATIO_TARGET = 1.05;
+const double CPU_TARGET = 0.05;
+
+class DiscardingHandler : public wxEvtHandler
+{
+public:
+    void QueueEvent(wxEvent* event) override { delete event; }
+};
+
+double Seconds(clockid_t clock)
+{
+    timespec ts;
+    clock_gettime(clock, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+struct Measure
+{
+    bool ok = false;
+    double wallMs = 0;
+    double threadCpuMs = 0;
+    double processCpuMs = 0;
+    std::vector<std::string> commands;
+    std::vector<std::string> answers;
+};
+
+// The worker thread of one device command: establish, then the operation.
+class CommandThread : public wxThread
+{
+public:
+    CommandThread(MyDevice& device, SerialPortInterface& serial, SimulatedClock& clock, DeviceOperation operation)
+        : wxThread(wxTHREAD_JOINABLE), m_device(device), m_serial(serial), m_clock(clock), m_operation(operation)
+    {
+    }
+
+    Measure establish;
+    Measure operation;
+
+protected:
+    ExitCode Entry() override
+    {
+        wxThreadEvent event(wxEVT_THREAD, wxID_ANY);
+        event.SetInt(-1);
+        event.SetExtraLong(-1);
+        if (RunOne(eOPERATION_ESTABLISH, event, establish))
+            RunOne(m_operation, event, operation);
+        return nullptr;
+    }
+
+private:
+    bool RunOne(DeviceOperation kind, wxThreadEvent& event, Measure& m)
+    {
+        m_clock.ClearLog();
+        const double wall0 = Seconds(CLOCK_MONOTONIC);
+        const double thread0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        m.ok = m_device.GeneralWorker(&m_serial, kind, &event, &m_handler, this);
+        m.wallMs = (Seconds(CLOCK_MONOTONIC) - wall0) * 1e3;
+        m.threadCpuMs = (Seconds(CLOCK_THREAD_CPUTIME_ID) - thread0) * 1e3;
+        m.processCpuMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e3;
+        m.commands = m_clock.Log();
+        m.answers = m_clock.Answers();
+        return m.ok;
+    }
+
+    MyDevice& m_device;
+    SerialPortInterface& m_serial;
+    SimulatedClock& m_clock;
+    DeviceOperation m_operation;
+    DiscardingHandler m_handler;
+};
+
+// The least time of one run: every command is framed by the two sleeps of
+// a send; its bytes leave while the second sleep runs (a write returns once
+// the bytes are queued), and the answer can only follow once the command has
+// arrived and the clock has answered. Then the pause after a write or
+// clear-events command, and the sleep of the close.
+double LeastMs(const Measure& m, DeviceOperation kind, double msPerChar)
+{
+    double total = CLOSE_SLEEP_MS;
+    for (size_t i = 0; i < m.commands.size(); ++i)
+    {
+        const double sendMs = m.commands[i].size() * msPerChar;
+        const size_t answerChars = i < m.answers.size() ? m.answers[i].size() : 0;
+        double pauseMs = 0;
+        if (kind == eOPERATION_WRITE || kind == eOPERATION_CLEAR_EVENTS)
+            pauseMs = std::max(PAUSE_MIN_MS, PAUSE_PER_CHAR_MS * m.commands[i].size());
+        double lineMs = sendMs;
+        if (answerChars > 0)
+            lineMs += ANSWER_DELAY_MS + answerChars * msPerChar;
+        total += SEND_SLEEPS_MS + std::max(SEND_SLEEPS_MS + pauseMs, lineMs);
+    }
+    return total;
+}
+
+const char* Name(DeviceOperation kind)
+{
+    switch (kind)
+    {
+    case eOPERATION_ESTABLISH:
+        return "establish";
+    case eOPERATION_READ:
+        return "read";
+    case eOPERATION_WRITE:
+        return "write";
+    case eOPERATION_VERIFY:
+        return "verify";
+    case eOPERATION_CLEAR_EVENTS:
+        return "clear events";
+    default:
+        return "?";
+    }
+}
+
+struct Summary
+{
+    int baud;
+    DeviceOperation kind;
+    double wallMs = 0, leastMs = 0, worstRatio = 0, worstThreadCpu = 0, worstProcessCpu = 0;
+    int runs = 0;
+    bool failed = false;
+};
+
+void Add(Summary& s, const Measure& m, double leastMs, int baud, int run, DeviceOperation kind)
+{
+    const double ratio = m.wallMs / leastMs;
+    const double threadCpu = m.threadCpuMs / m.wallMs;
+    const double processCpu = m.processCpuMs / m.wallMs;
+    std::printf("%6d  %-13s %3d  %9.1f  %9.1f  %6.3f  %7.2f%%  %7.2f%%  %s\n", baud, Name(kind), run, m.wallMs,
+                leastMs, ratio, 100 * threadCpu, 100 * processCpu, m.ok ? "" : "FAILED");
+    s.wallMs += m.wallMs;
+    s.leastMs += leastMs;
+    s.worstRatio = std::max(s.worstRatio, ratio);
+    s.worstThreadCpu = std::max(s.worstThreadCpu, threadCpu);
+    s.worstProcessCpu = std::max(s.worstProcessCpu, processCpu);
+    s.failed = s.failed || !m.ok;
+    ++s.runs;
+}
+}
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    wxInitializer initializer;
+    if (!initializer.IsOk())
+    {
+        std::fprintf(stderr, "cannot initialise the toolkit\n");
+        return 2;
+    }
+
+    const DeviceOperation operations[] = {eOPERATION_READ, eOPERATION_VERIFY, eOPERATION_WRITE,
+                                          eOPERATION_CLEAR_EVENTS};
+    const struct
+    {
+        int baud;
+        BaudRateEnum value;
+    } rates[] = {{9600, eBAUDRATE_9600}, {38400, eBAUDRATE_38400}};
+
+    std::printf("%6s  %-13s %3s  %9s  %9s  %6s  %8s  %8s\n", "baud", "operation", "run", "wall ms", "least ms",
+                "ratio", "cpu/wall", "process");
+    std::vector<Summary> summaries;
+    for (const auto& rate : rates)
+    {
+        SimulatedClock clock;
+        clock.SetPacing(true);
+        clock.SetAnswerDelayMs(ANSWER_DELAY_MS);
+        if (!clock.Start())
+        {
+            std::fprintf(stderr, "the simulated clock did not start\n");
+            return 2;
+        }
+        SerialPort::SetScanCandidates({clock.SlavePath()});
+        SerialPortInterface serial;
+        if (serial.ScanForAvailableSerialPorts(true) != 1 || !serial.SetBaudRateEnum(rate.value))
+        {
+            std::fprintf(stderr, "the simulated clock's port is not usable\n");
+            return 2;
+        }
+        // 8 data bits, no parity, 1 stop bit: 10 bits a character.
+        const double msPerChar = 10.0 * 1000.0 / rate.baud;
+
+        MyDevice device;
+        Summary establish{rate.baud, eOPERATION_ESTABLISH};
+        for (DeviceOperation kind : operations)
+        {
+            Summary summary{rate.baud, kind};
+            for (int run = 1; run <= runs; ++run)
+            {
+                if (kind != eOPERATION_WRITE)
+                    device.ResetSettings();
+                CommandThread thread(device, serial, clock, kind);
+                if (thread.Run() != wxTHREAD_NO_ERROR)
+                {
+                    std::fprintf(stderr, "cannot start the worker thread\n");
+                    return 2;
+                }
+                thread.Wait();
+                Add(establish, thread.establish, LeastMs(thread.establish, eOPERATION_ESTABLISH, msPerChar),
+                    rate.baud, run, eOPERATION_ESTABLISH);
+                Add(summary, thread.operation, LeastMs(thread.operation, kind, msPerChar), rate.baud, run, kind);
+            }
+            summaries.push_back(summary);
+        }
+        summaries.push_back(establish);
+        SerialPort::ResetScanCandidates();
+    }
+
+    std::printf("\nper operation (all runs): targets ratio <= %.2f, cpu < %.0f%% of wall\n", RATIO_TARGET,
+                100 * CPU_TARGET);
+    std::printf("%6s  %-13s %4s  %11s  %11s  %11s  %13s  %13s  %s\n", "baud", "operation", "runs", "mean wall",
+                "mean least", "worst ratio", "worst cpu", "worst process", "");
+    bool allMet = true;
+    for (const Summary& s : summaries)
+    {
+        const bool met = !s.failed && s.worstRatio <= RATIO_TARGET && s.worstThreadCpu < CPU_TARGET &&
+                         s.worstProcessCpu < CPU_TARGET;
+        allMet = allMet && met;
+        std::printf("%6d  %-13s %4d  %8.1f ms  %8.1f ms  %11.3f  %12.2f%%  %12.2f%%  %s\n", s.baud, Name(s.kind),
+                    s.runs, s.wallMs / s.runs, s.leastMs / s.runs, s.worstRatio, 100 * s.worstThreadCpu,
+                    100 * s.worstProcessCpu, met ? "met" : (s.failed ? "FAILED RUN" : "MISSED"));
+    }
+    std::printf("\n%s\n", allMet ? "all targets met" : "some targets missed");
+    return allMet ? 0 : 1;
+}

@@ -1,0 +1,70 @@
+#ifndef SERIALPORT_H
+#define SERIALPORT_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// A serial port on a POSIX terminal device: raw mode, no flow control,
+// exclusive use, every wait in poll() against a monotonic deadline. Bytes
+// that arrive after a terminator stay buffered for the next read. Bytes
+// are handed over as they are (one byte, one character).
+class SerialPort
+{
+public:
+    enum ReadUntilResult
+    {
+        eREADUNTIL_ERROR = -1,
+        eREADUNTIL_TIMEOUT = 0,
+        eREADUNTIL_FOUND = 1
+    };
+
+    SerialPort();
+    ~SerialPort();
+
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // The ports that can be opened now, in a stable order: /dev/ttyS*,
+    // ttyUSB*, ttyACM*, ttyAMA*, rfcomm* (ttyS ports without a UART left
+    // out), or the injected candidates when a test has set them.
+    static std::vector<std::string> Scan();
+    // The same checks on a given list of paths, kept in the given order.
+    static std::vector<std::string> ScanCandidates(const std::vector<std::string>& candidates);
+    // Makes Scan() try these paths instead of /dev (tests, simulated clock).
+    static void SetScanCandidates(const std::vector<std::string>& candidates);
+    static void ResetScanCandidates();
+
+    // protocol is data bits, parity letter (N, E, O) and stop bits, e.g.
+    // "8N1". 0 on success, a negative errno value on failure.
+    int Open(const std::string& device, int baudRate, const std::string& protocol);
+    bool IsOpen() const;
+    void Close();
+
+    // Waits for the output already queued to leave, then switches.
+    // 0 on success, a negative errno value on failure.
+    int SetBaudRate(int baudRate);
+
+    // Bytes written before the time-out; -1 when the port failed (hang-up)
+    // before anything was written.
+    int Write(const char* buffer, std::size_t length, int timeoutMs);
+
+    // Up to count bytes, returning as soon as count arrived. 0 when nothing
+    // arrived in time, -1 on a hang-up or error with nothing read.
+    int Read(char* buffer, std::size_t count, int timeoutMs);
+
+    // Reads up to the terminator. line receives the bytes before it
+    // (the terminator dropped) when found, and whatever part of a line
+    // arrived on a time-out or error.
+    ReadUntilResult ReadUntil(const std::string& terminator, int timeoutMs, std::string& line);
+
+private:
+    // Waits for input until the deadline and appends it to m_buffer.
+    // 1 bytes added, 0 deadline passed, -1 hang-up or error.
+    int Fill(long long deadlineNs);
+
+    int m_fd;
+    std::string m_buffer;
+};
+
+#endif

@@ -1,0 +1,492 @@
+#include "serial_interface.h"
+
+#include "LineTiming.h"
+#include "SerialPort.h"
+#include "TimeSeam.h"
+
+#include <wx/event.h>
+#include <wx/intl.h>
+#include <wx/thread.h>
+
+#include <chrono>
+#include <string>
+
+namespace
+{
+const char* const s_baudRateTexts[eBAUDRATE_COUNT] = {"1200", "2400", "9600", "19200",
+                                                      "38400", "57600", "115200"};
+const char* const s_dataBitsTexts[eDATABITS_COUNT] = {"7-Bits", "8-Bits"};
+const char* const s_parityTexts[ePARITY_COUNT] = {"None", "Even", "Odd"};
+const char* const s_stopBitsTexts[eSTOPBITS_COUNT] = {"1-Bit", "2-Bits"};
+
+const char* const s_serialPortProblem = "There was a problem with the serial port";
+const char* const s_communicationProblem = "There was a problem communicating with the device";
+
+// The discard of waiting input gives up on a line that never pauses.
+const std::chrono::seconds s_discardLimit(2);
+
+int LeadingNumber(const char* text)
+{
+    int number = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        number = number * 10 + (*text - '0');
+    return number;
+}
+
+wxString TableText(const char* const* table, int count, int value)
+{
+    if (value < 0 || value >= count)
+        return wxString();
+    return wxString::FromAscii(table[value]);
+}
+
+int LeadingNumberOf(const char* const* table, int count, int value)
+{
+    if (value < 0 || value >= count)
+        return 0;
+    return LeadingNumber(table[value]);
+}
+
+int FindByLeadingNumber(const char* const* table, int count, int number)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (LeadingNumber(table[i]) == number)
+            return i;
+    }
+    return -1;
+}
+
+bool IsWhiteSpace(wxUniChar c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+wxString Trimmed(const wxString& text)
+{
+    size_t begin = 0, end = text.length();
+    while (begin < end && IsWhiteSpace(text[begin]))
+        ++begin;
+    while (end > begin && IsWhiteSpace(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+// One byte per character, so that no byte from the line is lost.
+wxString FromLatin1(const char* bytes, size_t length)
+{
+    wxString text;
+    text.reserve(length);
+    for (size_t i = 0; i < length; ++i)
+        text += wxUniChar(static_cast<unsigned int>(static_cast<unsigned char>(bytes[i])));
+    return text;
+}
+
+std::string ToLatin1(const wxString& text)
+{
+    std::string bytes;
+    bytes.reserve(text.length());
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    {
+        wxUniChar::value_type c = (*it).GetValue();
+        bytes += c < 0x100 ? static_cast<char>(c) : '?';
+    }
+    return bytes;
+}
+
+bool StopRequested(wxThread* pThread)
+{
+    return pThread && pThread->TestDestroy();
+}
+
+void PostProgress(const wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler)
+{
+    if (pEvent && pEvtHandler)
+        wxQueueEvent(pEvtHandler, pEvent->Clone());
+}
+}
+
+SerialPortInterface::SerialPortInterface()
+    : m_eBaudRate(eBAUDRATE_9600), m_eDataBits(eDATABITS_8), m_eParity(ePARITY_NONE),
+      m_eStopBits(eSTOPBITS_1), m_pSerialPort(nullptr)
+{
+}
+
+SerialPortInterface::~SerialPortInterface()
+{
+    Close();
+}
+
+int SerialPortInterface::ScanForAvailableSerialPorts(bool selectFirst)
+{
+    m_aAvailableSerialPorts.Clear();
+    // Linux device paths are case sensitive: kept exactly as found.
+    for (const std::string& name : SerialPort::Scan())
+        m_aAvailableSerialPorts.Add(wxString::FromUTF8(name.c_str()));
+    if (!m_aAvailableSerialPorts.IsEmpty() && selectFirst)
+        m_strPortName = m_aAvailableSerialPorts[0];
+    return static_cast<int>(m_aAvailableSerialPorts.GetCount());
+}
+
+int SerialPortInterface::GetNumberOfAvailableSerialPorts() const
+{
+    return static_cast<int>(m_aAvailableSerialPorts.GetCount());
+}
+
+bool SerialPortInterface::SetSerialPort(const wxString& name)
+{
+    if (name.empty() || m_aAvailableSerialPorts.Index(name, true) == wxNOT_FOUND)
+        return false;
+    m_strPortName = name;
+    return true;
+}
+
+int SerialPortInterface::GetSerialPortIndex(const wxString& name) const
+{
+    const wxString& wanted = name.empty() ? m_strPortName : name;
+    if (wanted.empty())
+        return -1;
+    int index = m_aAvailableSerialPorts.Index(wanted, true);
+    return index == wxNOT_FOUND ? -1 : index;
+}
+
+wxString SerialPortInterface::GetSerialPortName(int index) const
+{
+    if (index == -1)
+        return m_strPortName;
+    if (index >= 0 && index < GetNumberOfAvailableSerialPorts() && index <= 254)
+        return m_aAvailableSerialPorts[index];
+    return wxString();
+}
+
+bool SerialPortInterface::SetBaudRateEnum(int value)
+{
+    if (value < 0 || value >= eBAUDRATE_COUNT)
+        return false;
+    m_eBaudRate = static_cast<BaudRateEnum>(value);
+    return true;
+}
+
+bool SerialPortInterface::SetDataBitsEnum(int value)
+{
+    if (value < 0 || value >= eDATABITS_COUNT)
+        return false;
+    m_eDataBits = static_cast<DataBitsEnum>(value);
+    return true;
+}
+
+bool SerialPortInterface::SetParityEnum(int value)
+{
+    if (value < 0 || value >= ePARITY_COUNT)
+        return false;
+    m_eParity = static_cast<ParityEnum>(value);
+    return true;
+}
+
+bool SerialPortInterface::SetStopBitsEnum(int value)
+{
+    if (value < 0 || value >= eSTOPBITS_COUNT)
+        return false;
+    m_eStopBits = static_cast<StopBitsEnum>(value);
+    return true;
+}
+
+wxString SerialPortInterface::GetBaudRateString(int value) const
+{
+    return TableText(s_baudRateTexts, eBAUDRATE_COUNT, value == -1 ? m_eBaudRate : value);
+}
+
+wxString SerialPortInterface::GetDataBitsString(int value) const
+{
+    return TableText(s_dataBitsTexts, eDATABITS_COUNT, value == -1 ? m_eDataBits : value);
+}
+
+wxString SerialPortInterface::GetParityString(int value) const
+{
+    return TableText(s_parityTexts, ePARITY_COUNT, value == -1 ? m_eParity : value);
+}
+
+wxString SerialPortInterface::GetStopBitsString(int value) const
+{
+    return TableText(s_stopBitsTexts, eSTOPBITS_COUNT, value == -1 ? m_eStopBits : value);
+}
+
+BaudRateEnum SerialPortInterface::GetBaudRateEnum(int number) const
+{
+    if (number == -1)
+        return m_eBaudRate;
+    return static_cast<BaudRateEnum>(FindByLeadingNumber(s_baudRateTexts, eBAUDRATE_COUNT, number));
+}
+
+DataBitsEnum SerialPortInterface::GetDataBitsEnum(int number) const
+{
+    if (number == -1)
+        return m_eDataBits;
+    return static_cast<DataBitsEnum>(FindByLeadingNumber(s_dataBitsTexts, eDATABITS_COUNT, number));
+}
+
+StopBitsEnum SerialPortInterface::GetStopBitsEnum(int number) const
+{
+    if (number == -1)
+        return m_eStopBits;
+    return static_cast<StopBitsEnum>(FindByLeadingNumber(s_stopBitsTexts, eSTOPBITS_COUNT, number));
+}
+
+ParityEnum SerialPortInterface::GetParityEnum(const wxString& text, bool caseSensitive) const
+{
+    if (text.empty())
+        return m_eParity;
+    for (int i = 0; i < ePARITY_COUNT; ++i)
+    {
+        wxString candidate = wxString::FromAscii(s_parityTexts[i]);
+        if (candidate.length() == text.length() && candidate.IsSameAs(text, caseSensitive))
+            return static_cast<ParityEnum>(i);
+    }
+    return ePARITY_UNDEFINED;
+}
+
+int SerialPortInterface::GetBaudRate(int value) const
+{
+    if (value == -1)
+        value = m_eBaudRate;
+    if (value < 0 || value >= eBAUDRATE_COUNT)
+        return -1;
+    return LeadingNumber(s_baudRateTexts[value]);
+}
+
+int SerialPortInterface::GetDataBits(int value) const
+{
+    return LeadingNumberOf(s_dataBitsTexts, eDATABITS_COUNT, value == -1 ? m_eDataBits : value);
+}
+
+int SerialPortInterface::GetStopBits(int value) const
+{
+    return LeadingNumberOf(s_stopBitsTexts, eSTOPBITS_COUNT, value == -1 ? m_eStopBits : value);
+}
+
+wxString SerialPortInterface::GetProtocolString(int dataBits, int parity, int stopBits) const
+{
+    wxString parityText = GetParityString(parity);
+    // An out-of-range parity has no letter; leave it out rather than read past the text.
+    if (parityText.empty())
+        return wxString::Format("%d%d", GetDataBits(dataBits), GetStopBits(stopBits));
+    return wxString::Format(_("%d%c%d"), GetDataBits(dataBits), parityText[0],
+                            GetStopBits(stopBits));
+}
+
+bool SerialPortInterface::Open()
+{
+    if (m_pSerialPort)
+        return false;
+    m_pSerialPort = new SerialPort;
+    std::string device(m_strPortName.utf8_str());
+    std::string protocol = ToLatin1(GetProtocolString(-1, -1, -1));
+    if (m_pSerialPort->Open(device, GetBaudRate(-1), protocol) >= 0)
+        return true;
+    Close();
+    return false;
+}
+
+void SerialPortInterface::Close()
+{
+    if (!m_pSerialPort)
+        return;
+    m_pSerialPort->Close();
+    TimeSeam::Sleep(10);
+    delete m_pSerialPort;
+    m_pSerialPort = nullptr;
+}
+
+bool SerialPortInterface::IsOpen() const
+{
+    return m_pSerialPort && m_pSerialPort->IsOpen();
+}
+
+bool SerialPortInterface::ChangeBaudRate(int rate)
+{
+    // Compared with the stored setting, not the port's current rate.
+    if (!m_pSerialPort || rate == GetBaudRate(-1) || !m_pSerialPort->IsOpen())
+        return false;
+    return m_pSerialPort->SetBaudRate(rate) == 0;
+}
+
+int SerialPortInterface::Send(const wxString& text)
+{
+    if (text.empty())
+        return -1;
+    if (!m_pSerialPort)
+        return -2;
+    if (!m_pSerialPort->IsOpen())
+        return -3;
+    int timeoutMs =
+        LineTiming::WriteTimeoutMs(GetDataBits(-1), GetStopBits(-1), GetBaudRate(-1), text.length());
+    TimeSeam::Sleep(10);
+    std::string bytes = ToLatin1(text);
+    int written = m_pSerialPort->Write(bytes.data(), bytes.size(), timeoutMs);
+    TimeSeam::Sleep(10);
+    return written;
+}
+
+int SerialPortInterface::SendCommand(const wxString& text, const wxThreadEvent* pEvent,
+                                     wxEvtHandler* pEvtHandler, wxThread* pThread, int tries)
+{
+    if (!m_pSerialPort)
+        return -1;
+    const int length = static_cast<int>(text.length());
+    int result = -1;
+    size_t sent = 0;
+    for (;;)
+    {
+        // Tested once more after the last attempt, so a stop request during
+        // a complete send still counts.
+        if (StopRequested(pThread))
+            return -2;
+        if (tries <= 0 || result == length)
+            return result;
+        PostProgress(pEvent, pEvtHandler);
+        // After a short write only the rest goes out: the clock must never
+        // see a fragment followed by the whole command.
+        int written = Send(text.Mid(sent));
+        --tries;
+        if (written > 0)
+            sent += static_cast<size_t>(written);
+        result = written >= 0 ? static_cast<int>(sent) : written;
+    }
+}
+
+int SerialPortInterface::Receive(wxString& target, int timeoutMs, int expectedLength)
+{
+    if (!m_pSerialPort)
+        return -1;
+    if (!m_pSerialPort->IsOpen())
+        return -2;
+
+    if (expectedLength > 0)
+    {
+        // Unsigned on purpose: a target already longer asks for the cap.
+        unsigned int count =
+            static_cast<unsigned int>(expectedLength) - static_cast<unsigned int>(target.length());
+        if (count > 1023)
+            count = 1023;
+        int fixedTimeoutMs =
+            LineTiming::FixedReadTimeoutMs(GetDataBits(-1), GetStopBits(-1), GetBaudRate(-1), count);
+        char buffer[1024] = {0};
+        int received = m_pSerialPort->Read(buffer, count, fixedTimeoutMs);
+        if (received <= 0)
+            return -4;
+        target += Trimmed(FromLatin1(buffer, static_cast<size_t>(received)));
+        return received;
+    }
+
+    std::string line;
+    SerialPort::ReadUntilResult result = m_pSerialPort->ReadUntil("\r", timeoutMs, line);
+    // A partial line is kept in the target so that the next read completes it.
+    if (!line.empty())
+        target += Trimmed(FromLatin1(line.data(), line.size()));
+    if (result == SerialPort::eREADUNTIL_TIMEOUT)
+        return -4;
+    // A broken line is not a line: the caller must not take it for an answer.
+    if (result == SerialPort::eREADUNTIL_ERROR)
+        return -3;
+    return static_cast<int>(line.size());
+}
+
+int SerialPortInterface::ReceiveResponse(wxString& target, const wxThreadEvent* pEvent,
+                                         wxEvtHandler* pEvtHandler, wxThread* pThread, int seconds)
+{
+    if (!m_pSerialPort)
+        return -1;
+    int attempts = 2 * seconds;
+    for (;;)
+    {
+        if (StopRequested(pThread))
+            return -2;
+        if (attempts <= 0)
+            return 0;
+        PostProgress(pEvent, pEvtHandler);
+        int result = Receive(target, 500, 0);
+        if (result >= 0)
+            return 1;
+        if (result != -4)
+            return -1;
+        --attempts;
+    }
+}
+
+int SerialPortInterface::ExchangeCommand(const wxString& description, const wxString& command,
+                                         wxString& response, wxString& error,
+                                         const wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler,
+                                         wxThread* pThread, const wxString& expected, int seconds)
+{
+    if (!m_pSerialPort)
+    {
+        error = s_serialPortProblem;
+        return 0;
+    }
+    response.clear();
+    error.clear();
+    const wxString wanted = expected.empty() ? wxString(":R") : expected;
+
+    const std::chrono::steady_clock::time_point discardEnd =
+        std::chrono::steady_clock::now() + s_discardLimit;
+    for (;;)
+    {
+        if (StopRequested(pThread))
+            return -1;
+        wxString discarded;
+        if (Receive(discarded, 0, 1) <= 0)
+            break;
+        if (std::chrono::steady_clock::now() >= discardEnd)
+        {
+            error = s_serialPortProblem;
+            return 0;
+        }
+    }
+
+    int sent = SendCommand(command, pEvent, pEvtHandler, pThread, 3);
+    if (sent == -1)
+    {
+        error = s_serialPortProblem;
+        return 0;
+    }
+    if (sent == -2)
+        return -1;
+    if (sent != static_cast<int>(command.length()))
+    {
+        if (description.empty())
+            error = s_communicationProblem;
+        else
+            error = wxString::Format(_("Failed to send command: %s"), description);
+        return -2;
+    }
+
+    int received = ReceiveResponse(response, pEvent, pEvtHandler, pThread, seconds);
+    if (received == -1)
+    {
+        error = s_serialPortProblem;
+        return 0;
+    }
+    if (received == -2)
+        return -1;
+
+    if (response.empty())
+    {
+        if (description.empty())
+            error = s_communicationProblem;
+        else
+            error = wxString::Format(_("No response to command: %s"), description);
+        return -3;
+    }
+    // A line without its carriage return never counts as the answer, even
+    // when the part that came reads like it.
+    if (received != 1 || response != wanted)
+    {
+        if (description.empty())
+            error = wxString::Format(_("Unexpected response from the device [%s]"), response);
+        else
+            error = wxString::Format(_("Unexpected response to command: %s [%s]"), description,
+                                     response);
+        return -4;
+    }
+    return 1;
+}

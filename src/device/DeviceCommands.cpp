@@ -1,0 +1,647 @@
+#include "Device.h"
+
+#include <climits>
+#include <initializer_list>
+#include <vector>
+
+namespace
+{
+
+struct CommandEntry
+{
+    const char* command;
+    const char* header;     // null: no answer is read
+};
+
+const CommandEntry kEstablishTable[] = {
+    { "0YB", "SP:" },
+    { "1,0,%dYB", nullptr },
+    { "ZM", "Model:" },
+    { "PT", "PROC:" },
+    { "VE", "FD:" },
+};
+
+// Read and verify. The queries use the write mnemonic with an argument
+// outside the setting's range.
+const CommandEntry kReadTable[] = {
+    { "9,0PM", "PMA:" },
+    { "9,0PT", "PTA:" },
+    { "9,0PP", "PPA:" },
+    { "9,0PS", "PSA:" },
+    { "9999999,0PD", "PDA:" },
+    { "9999999,0PW", "PWA:" },
+    { "0,0AL", "ALA:" },
+    { "9,1PM", "PMB:" },
+    { "9,1PT", "PTB:" },
+    { "9,1PP", "PPB:" },
+    { "9,1PS", "PSB:" },
+    { "9999999,1PD", "PDB:" },
+    { "9999999,1PW", "PWB:" },
+    { "0,1AL", "ALB:" },
+    { "9999PF", "PF:" },
+    { "1,9DT", "DT1:" },
+    { "2,99DT", "DT2:" },
+    { "3,99DT", "DT3:" },
+    { "999LT", "LT:" },
+    { "100LK", "LK:" },
+    { "9,0EV", "EV:" },
+    { "9TA", "TA:" },
+    { "9999999DA", "DA:" },
+    { "9,9FP", "FP:" },
+    { "9,9,0IR", "IRA:" },
+    { "9,9,1IR", "IRB:" },
+    { "9SS", "SS:" },
+    { "2,5,0,0,0YB", "UA:" },
+    { "2,6,0,0,0YB", "UB:" },
+    { "99,0,0,0BR", "BR1:" },
+    { "99,0,0,1BR", "BR2:" },
+    { "1,1,%dYB", nullptr },
+};
+
+// The alarm goes before the delay and width of its channel; the port line
+// settings go last, the connected port's after the other's.
+const char* const kWriteTable[] = {
+    "%d,0PM",
+    "%d,0PT",
+    "%d,0PP",
+    "%d,0PS",
+    "%d,%d,%d,%d,%d,0AL",
+    "%d,0PD",
+    "%d,0PW",
+    "%d,1PM",
+    "%d,1PT",
+    "%d,1PP",
+    "%d,1PS",
+    "%d,%d,%d,%d,%d,1AL",
+    "%d,1PD",
+    "%d,1PW",
+    "%dPF",
+    "1,%dDT",
+    "2,%d,%d,%d,%dDT",
+    "3,%d,%d,%d,%dDT",
+    "%dLT",
+    "%dLK",
+    "%d,0EV",
+    "%dTA",
+    "%dDA",
+    "%d,%dFP",
+    "%d,%d,0IR",
+    "%d,%d,1IR",
+    "%dSS",
+    "%d,%d,%d,0BR",
+    "%d,%d,%d,1BR",
+    "1,1,%dYB",
+    "2,%d,%d,%d,%d,%dYB",
+    "2,%d,%d,%d,%d,%dYB",
+};
+
+const int kWriteOtherPortIndex = 30;
+
+template <typename T, std::size_t N>
+constexpr int CountOf(const T (&)[N])
+{
+    return static_cast<int>(N);
+}
+
+const long long kHundredthsPerDay = 8640000;
+const long long kHundredthsPerHour = 360000;
+const long long kHundredthsPerMinute = 6000;
+const long long kHundredthsPerSecond = 100;
+
+long long PulseTimeTotal(const PulseTime& t)
+{
+    // 64-bit so that no stored value can overflow the sum.
+    return t.m_nDays * kHundredthsPerDay + t.m_nHours * kHundredthsPerHour
+         + t.m_nMinutes * kHundredthsPerMinute + t.m_nSeconds * kHundredthsPerSecond
+         + t.m_nHundredths;
+}
+
+// Replaces each "%d" of the template, in order, with the next argument.
+wxString FillTemplate(const char* tmpl, std::initializer_list<long long> args)
+{
+    wxString result;
+    auto arg = args.begin();
+    for (const char* p = tmpl; *p; ++p)
+    {
+        if (p[0] == '%' && p[1] == 'd' && arg != args.end())
+        {
+            result << wxString::Format("%lld", *arg++);
+            ++p;
+        }
+        else
+        {
+            result << *p;
+        }
+    }
+    return result;
+}
+
+inline bool IsAsciiSpace(wxUniChar c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+inline bool IsBlank(wxUniChar c)
+{
+    return c == ' ' || c == '\t';
+}
+
+inline bool InRange(long long value, long long low, long long high)
+{
+    return value >= low && value <= high;
+}
+
+inline bool ValidIndex(int index)
+{
+    return index == 0 || index == 1;
+}
+
+// Beyond every range; what a number too large for 32 bits reads as.
+const long long kTooLarge = 1LL << 40;
+
+inline bool FitsInt(long long value)
+{
+    return value >= INT_MIN && value <= INT_MAX;
+}
+
+// Lenient reading: blanks, a sign, the leading digits; no digits reads as
+// 0. A number too large for 32 bits reads as +-kTooLarge, which fails every
+// range test instead of wrapping.
+long long ReadNumber(const wxString& text)
+{
+    const size_t length = text.length();
+    size_t i = 0;
+    while (i < length && IsAsciiSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < length && (text[i] == '+' || text[i] == '-'))
+    {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long magnitude = 0;
+    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i)
+    {
+        if (magnitude < kTooLarge)
+            magnitude = magnitude * 10 + (text[i].GetValue() - '0');
+    }
+    if (magnitude > kTooLarge)
+        magnitude = kTooLarge;
+    return negative ? -magnitude : magnitude;
+}
+
+// Blank-separated fields: runs of blanks are one separator, blanks at
+// either end are ignored.
+std::vector<wxString> SplitAtBlanks(const wxString& text)
+{
+    std::vector<wxString> tokens;
+    wxString current;
+    bool inToken = false;
+    for (wxUniChar c : text)
+    {
+        if (IsBlank(c))
+        {
+            if (inToken)
+                tokens.push_back(current);
+            current.clear();
+            inToken = false;
+        }
+        else
+        {
+            current << c;
+            inToken = true;
+        }
+    }
+    if (inToken)
+        tokens.push_back(current);
+    return tokens;
+}
+
+// Every delimiter separates: two in a row give an empty field between them,
+// but delimiters at the end give none.
+std::vector<wxString> SplitAtEach(const wxString& text, const wxString& delimiters)
+{
+    std::vector<wxString> tokens;
+    size_t end = text.length();
+    while (end > 0 && delimiters.Find(text[end - 1]) != wxNOT_FOUND)
+        --end;
+    if (end == 0)
+        return tokens;
+    wxString current;
+    for (size_t i = 0; i < end; ++i)
+    {
+        if (delimiters.Find(text[i]) != wxNOT_FOUND)
+        {
+            tokens.push_back(current);
+            current.clear();
+        }
+        else
+        {
+            current << text[i];
+        }
+    }
+    tokens.push_back(current);
+    return tokens;
+}
+
+// Reads a number and stores it when it lies in low..high.
+bool StoreNumber(const wxString& text, long long low, long long high, int& field)
+{
+    const long long v = ReadNumber(text);
+    if (!InRange(v, low, high))
+        return false;
+    field = static_cast<int>(v);
+    return true;
+}
+
+// One field of a multi-field line: a value and the range it must lie in.
+struct FieldStore
+{
+    long long value;
+    long long low;
+    long long high;
+    int* field;
+};
+
+// Checks and stores in order; the first failure ends with false and keeps
+// what was stored before it.
+bool StoreInOrder(std::initializer_list<FieldStore> fields)
+{
+    for (const FieldStore& f : fields)
+    {
+        if (!InRange(f.value, f.low, f.high))
+            return false;
+        *f.field = static_cast<int>(f.value);
+    }
+    return true;
+}
+
+void ReadTokens(const std::vector<wxString>& tokens, std::initializer_list<size_t> which,
+                long long* values)
+{
+    for (size_t index : which)
+        *values++ = ReadNumber(tokens[index]);
+}
+
+} // namespace
+
+int MyDevice::GetCommandCount(int kind)
+{
+    switch (kind)
+    {
+    case eOPERATION_ESTABLISH:
+        return CountOf(kEstablishTable);
+    case eOPERATION_READ:
+    case eOPERATION_VERIFY:
+        return CountOf(kReadTable);
+    case eOPERATION_WRITE:
+        return CountOf(kWriteTable);
+    case eOPERATION_CLEAR_EVENTS:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+wxString MyDevice::GetResponseHeader(int index, int kind) const
+{
+    const char* header = nullptr;
+    if (kind == eOPERATION_ESTABLISH && index >= 0 && index < CountOf(kEstablishTable))
+        header = kEstablishTable[index].header;
+    else if ((kind == eOPERATION_READ || kind == eOPERATION_VERIFY) && index >= 0
+             && index < CountOf(kReadTable))
+        header = kReadTable[index].header;
+    return header ? wxString::FromAscii(header) : wxString();
+}
+
+wxString MyDevice::GetCommand(int index, int kind) const
+{
+    const char* tmpl = nullptr;
+    switch (kind)
+    {
+    case eOPERATION_ESTABLISH:
+        if (index >= 0 && index < CountOf(kEstablishTable))
+            tmpl = kEstablishTable[index].command;
+        break;
+    case eOPERATION_READ:
+    case eOPERATION_VERIFY:
+        if (index >= 0 && index < CountOf(kReadTable))
+            tmpl = kReadTable[index].command;
+        break;
+    case eOPERATION_WRITE:
+        if (index >= 0 && index < CountOf(kWriteTable))
+            tmpl = kWriteTable[index];
+        break;
+    case eOPERATION_CLEAR_EVENTS:
+        if (index == 0)
+            return wxString::Format("0,%03dEV", CLEAREVENTS_CONFIRMATION);
+        if (index == 1)
+            tmpl = "1,1,%dYB";
+        break;
+    default:
+        break;
+    }
+    if (!tmpl)
+        return wxString();
+
+    const wxString strTemplate = wxString::FromAscii(tmpl);
+    if (strTemplate.Find('%') == wxNOT_FOUND)
+        return strTemplate;
+
+    const size_t length = strTemplate.length();
+    const wxString mnemonic = strTemplate.Right(2);
+    const wxUniChar digit = strTemplate[length - 3];
+    const int channel = (digit >= '0' && digit <= '9') ? digit.GetValue() - '0' : 0;
+    const wxUniChar first = strTemplate[0];
+
+    if (mnemonic == "PM")
+        return FillTemplate(tmpl, { GetPulseMode(channel) });
+    if (mnemonic == "PT")
+        return FillTemplate(tmpl, { GetPulseType(channel) });
+    if (mnemonic == "PP")
+        return FillTemplate(tmpl, { GetPulsePolarity(channel) });
+    if (mnemonic == "PS")
+        return FillTemplate(tmpl, { GetPulseTimeReference(channel) });
+    if (mnemonic == "PD")
+        return FillTemplate(tmpl, { PulseTimeTotal(m_aOutputChannel[channel].m_tPulseDelay) });
+    if (mnemonic == "PW")
+        return FillTemplate(tmpl, { PulseTimeTotal(m_aOutputChannel[channel].m_tPulseWidth) });
+    if (mnemonic == "AL")
+    {
+        const PulseTime& t = m_aOutputChannel[channel].m_tAlarmTime;
+        return FillTemplate(tmpl, { t.m_nDays, t.m_nHours, t.m_nMinutes, t.m_nSeconds,
+                                    t.m_nHundredths });
+    }
+    if (mnemonic == "PF")
+        return FillTemplate(tmpl, { m_aOutputChannel[eOUTPUTCHANNEL_B].m_nPulseFrequency });
+    if (mnemonic == "DT")
+    {
+        if (first == '1')
+            return FillTemplate(tmpl, { GetDstMode() });
+        const int rule = (first == '2') ? 0 : 1;
+        const DstRule& r = m_aDstRule[rule];
+        return FillTemplate(tmpl, { GetDstMonth(rule), GetDstWeek(rule), GetDstDayOfWeek(rule),
+                                    r.m_nHour * 60LL + r.m_nMinute });
+    }
+    if (mnemonic == "LT")
+        return FillTemplate(tmpl, { m_nLocalOffsetHours * 60LL + m_nLocalOffsetMinutes });
+    if (mnemonic == "LK")
+    {
+        long long value = m_nUnlockDelay;
+        if (m_nOutOfLockMode == eOUTOFLOCK_UNLOCK_OFF)
+            value = -1;
+        else if (m_nOutOfLockMode == eOUTOFLOCK_ZERO_DELAY)
+            value = 0;
+        return FillTemplate(tmpl, { value });
+    }
+    if (mnemonic == "EV")
+        return FillTemplate(tmpl, { GetEventMode() });
+    if (mnemonic == "TA")
+        return FillTemplate(tmpl, { GetEventTimeReference() });
+    if (mnemonic == "DA")
+        return FillTemplate(tmpl, { m_nCableDelay });
+    if (mnemonic == "SS")
+        return FillTemplate(tmpl, { GetSurveyMode() });
+    if (mnemonic == "FP")
+        return FillTemplate(tmpl, { GetFrontPanelKeypad(), GetFrontPanelBacklight() });
+    if (mnemonic == "IR")
+        return FillTemplate(tmpl, { GetIrigMode(channel), GetIrigTimeReference(channel) });
+    if (mnemonic == "BR")
+        return FillTemplate(tmpl, { GetBroadcastType(channel), m_aComPort[channel].m_nBroadcastRate,
+                                    GetBroadcastTimeReference(channel) });
+    if (mnemonic == "YB")
+    {
+        if (first != '2')
+            return FillTemplate(tmpl, { m_nConnectedPort });
+        int port = m_nConnectedPort;
+        if (index == kWriteOtherPortIndex)
+            port = (m_nConnectedPort == 0) ? 1 : 0;
+        if (!ValidIndex(port))
+            return FillTemplate(tmpl, { -1, -1, -1, -1, port });
+        return FillTemplate(tmpl, { GetComBaudRate(port), GetComDataBits(port),
+                                    GetComStopBits(port), GetComParity(port), port });
+    }
+    return wxString();
+}
+
+int MyDevice::GetTrailingIndex(const wxString& text, wxChar base)
+{
+    if (text.empty())
+        return -1;
+    wxUniChar last = text.Last();
+    if (last >= 'a' && last <= 'z')
+        last = wxUniChar(last.GetValue() - 'a' + 'A');
+    return static_cast<int>(last.GetValue()) - static_cast<int>(base);
+}
+
+bool MyDevice::ParseResponseString(const wxString& response)
+{
+    const int colon = response.Find(':');
+    if (colon == wxNOT_FOUND)
+        return false;
+    const wxString header = response.Left(colon);
+    size_t start = colon + 1;
+    while (start < response.length() && IsAsciiSpace(response[start]))
+        ++start;
+    const wxString value = response.Mid(start);
+    // Nothing after the colon: there is no value to read.
+    if (value.empty())
+        return false;
+
+    const int channel = GetTrailingIndex(header, 'A');
+    const bool channelOk = ValidIndex(channel);
+
+    if (header.IsSameAs("SP", false))
+    {
+        if (value[0] == 'A')
+            m_nConnectedPort = 0;
+        else if (value[0] == 'B')
+            m_nConnectedPort = 1;
+        else
+            return false;
+        return true;
+    }
+    if (header.IsSameAs("Model", false))
+        return SetModel(value);
+    if (header.StartsWith("PM"))
+        return channelOk && StoreNumber(value, 0, GetPulseModeCount(channel) - 1,
+                                        m_aOutputChannel[channel].m_nPulseMode);
+    if (header.StartsWith("PT"))
+        return channelOk && StoreNumber(value, 0, PULSETYPE_COUNT - 1,
+                                        m_aOutputChannel[channel].m_nPulseType);
+    if (header.StartsWith("PP"))
+        return channelOk && StoreNumber(value, 0, PULSEPOLARITY_COUNT - 1,
+                                        m_aOutputChannel[channel].m_nPulsePolarity);
+    if (header.StartsWith("PS"))
+        return channelOk && StoreNumber(value, 0, PULSETIMEREFERENCE_COUNT - 1,
+                                        m_aOutputChannel[channel].m_nPulseTimeReference);
+    if (header.StartsWith("PD"))
+    {
+        long long v = ReadNumber(value);
+        if (!channelOk || !FitsInt(v))
+            return false;
+        // A delay of a day or more, or a negative one, reads as no delay.
+        if (v < 0 || v >= kHundredthsPerDay)
+            v = 0;
+        PulseTime& t = m_aOutputChannel[channel].m_tPulseDelay;
+        t.m_nHours = static_cast<int>(v / kHundredthsPerHour);
+        t.m_nMinutes = static_cast<int>((v / kHundredthsPerMinute) % 60);
+        t.m_nSeconds = static_cast<int>((v / kHundredthsPerSecond) % 60);
+        t.m_nHundredths = static_cast<int>(v % 100);
+        return true;
+    }
+    if (header.StartsWith("PW"))
+    {
+        const long long v = ReadNumber(value);
+        if (!channelOk)
+            return false;
+        PulseTime& t = m_aOutputChannel[channel].m_tPulseWidth;
+        return StoreInOrder({
+            { v / kHundredthsPerDay, PULSEDAYS_MIN, PULSEDAYS_MAX, &t.m_nDays },
+            { (v / kHundredthsPerHour) % 24, 0, INT_MAX, &t.m_nHours },
+            { (v / kHundredthsPerMinute) % 60, 0, INT_MAX, &t.m_nMinutes },
+            { (v / kHundredthsPerSecond) % 60, 0, INT_MAX, &t.m_nSeconds },
+            { v % 100, 0, INT_MAX, &t.m_nHundredths },
+        });
+    }
+    if (header.StartsWith("AL"))
+    {
+        const std::vector<wxString> tokens = SplitAtEach(value, " :.");
+        long long n[5];
+        if (!channelOk || tokens.size() != 8)
+            return false;
+        ReadTokens(tokens, { 0, 2, 4, 6, 7 }, n);
+        PulseTime& t = m_aOutputChannel[channel].m_tAlarmTime;
+        return StoreInOrder({
+            { n[0], ALARMDAYOFYEAR_MIN, ALARMDAYOFYEAR_MAX, &t.m_nDays },
+            { n[1], PULSEHOURS_MIN, PULSEHOURS_MAX, &t.m_nHours },
+            { n[2], PULSEMINUTES_MIN, PULSEMINUTES_MAX, &t.m_nMinutes },
+            { n[3], PULSESECONDS_MIN, PULSESECONDS_MAX, &t.m_nSeconds },
+            { n[4], PULSEHUNDREDTHS_MIN, PULSEHUNDREDTHS_MAX, &t.m_nHundredths },
+        });
+    }
+    if (header.IsSameAs("PF", false))
+        return StoreNumber(value, PULSEFREQUENCY_MIN, PULSEFREQUENCY_MAX,
+                           m_aOutputChannel[eOUTPUTCHANNEL_B].m_nPulseFrequency);
+    if (header.IsSameAs("DT1", false))
+        return StoreNumber(value, 0, DSTMODE_COUNT - 1, m_nDstMode);
+    if (header.StartsWith("DT"))
+    {
+        const int rule = GetTrailingIndex(header, '2');
+        const std::vector<wxString> tokens = SplitAtBlanks(value);
+        long long n[4];
+        if (!ValidIndex(rule) || tokens.size() != 4)
+            return false;
+        ReadTokens(tokens, { 0, 1, 2, 3 }, n);
+        DstRule& r = m_aDstRule[rule];
+        return StoreInOrder({
+            { n[0], 0, DSTMONTH_COUNT - 1, &r.m_nMonth },
+            { n[1], 0, DSTWEEK_COUNT - 1, &r.m_nWeek },
+            { n[2], 0, DSTDAYOFWEEK_COUNT - 1, &r.m_nDayOfWeek },
+            { n[3] / 60, DSTHOUR_MIN, DSTHOUR_MAX, &r.m_nHour },
+            { n[3] % 60, 0, INT_MAX, &r.m_nMinute },
+        });
+    }
+    if (header.IsSameAs("LT", false))
+    {
+        const long long v = ReadNumber(value);
+        // Floor division: the write sends hours * 60 + minutes with minutes
+        // of 0 or more, so -150 is hours -3 and minutes 30.
+        long long hours = v / 60;
+        long long minutes = v % 60;
+        if (minutes < 0)
+        {
+            hours -= 1;
+            minutes += 60;
+        }
+        return StoreInOrder({
+            { hours, LOCALOFFSETHOURS_MIN, LOCALOFFSETHOURS_MAX, &m_nLocalOffsetHours },
+            { minutes, LOCALOFFSETMINUTES_MIN, LOCALOFFSETMINUTES_MAX, &m_nLocalOffsetMinutes },
+        });
+    }
+    if (header.IsSameAs("LK", false))
+    {
+        const long long v = ReadNumber(value);
+        if (!FitsInt(v))
+            return false;
+        if (v <= 0)
+        {
+            m_nOutOfLockMode = (v < 0) ? eOUTOFLOCK_UNLOCK_OFF : eOUTOFLOCK_ZERO_DELAY;
+            m_nUnlockDelay = 1;
+            return true;
+        }
+        m_nOutOfLockMode = eOUTOFLOCK_UNLOCK_DELAY;
+        return StoreInOrder({ { v, UNLOCKDELAY_MIN, UNLOCKDELAY_MAX, &m_nUnlockDelay } });
+    }
+    if (header.IsSameAs("EV", false))
+        return StoreNumber(value, 0, EVENTMODE_COUNT - 1, m_nEventMode);
+    if (header.IsSameAs("TA", false))
+        return StoreNumber(value, 0, EVENTTIMEREFERENCE_COUNT - 1, m_nEventTimeReference);
+    if (header.IsSameAs("DA", false))
+        return StoreNumber(value, CABLEDELAY_MIN, CABLEDELAY_MAX, m_nCableDelay);
+    if (header.IsSameAs("FP", false))
+    {
+        const std::vector<wxString> tokens = SplitAtBlanks(value);
+        long long n[2];
+        if (tokens.size() != 2)
+            return false;
+        ReadTokens(tokens, { 0, 1 }, n);
+        return StoreInOrder({
+            { n[0], 0, FRONTPANELBACKLIGHT_COUNT - 1, &m_nFrontPanelBacklight },
+            { n[1], 0, FRONTPANELKEYPAD_COUNT - 1, &m_nFrontPanelKeypad },
+        });
+    }
+    if (header.StartsWith("IR"))
+    {
+        const std::vector<wxString> tokens = SplitAtBlanks(value);
+        long long n[2];
+        if (!channelOk || tokens.size() != 2)
+            return false;
+        ReadTokens(tokens, { 0, 1 }, n);
+        OutputChannelConfig& c = m_aOutputChannel[channel];
+        return StoreInOrder({
+            { n[0], 0, IRIGMODE_COUNT - 1, &c.m_nIrigMode },
+            { n[1], 0, IRIGTIMEREFERENCE_COUNT - 1, &c.m_nIrigTimeReference },
+        });
+    }
+    if (header.IsSameAs("SS", false))
+        return StoreNumber(value, 0, SURVEYMODE_COUNT - 1, m_nSurveyMode);
+    if (header.length() == 2 && header.StartsWith("U"))
+    {
+        const std::vector<wxString> tokens = SplitAtBlanks(value);
+        long long n[4];
+        if (!channelOk || tokens.size() != 4)
+            return false;
+        ReadTokens(tokens, { 0, 1, 2, 3 }, n);
+        ComPortConfig& p = m_aComPort[channel];
+        return StoreInOrder({
+            { n[0], 0, COMBAUDRATE_COUNT - 1, &p.m_nBaudRate },
+            { n[1], 0, COMDATABITS_COUNT - 1, &p.m_nDataBits },
+            { n[2], 0, COMSTOPBITS_COUNT - 1, &p.m_nStopBits },
+            { n[3], 0, COMPARITY_COUNT - 1, &p.m_nParity },
+        });
+    }
+    if (header.StartsWith("BR"))
+    {
+        const int port = GetTrailingIndex(header, '1');
+        const std::vector<wxString> tokens = SplitAtEach(value, " :");
+        long long n[3];
+        if (!ValidIndex(port) || tokens.size() != 5)
+            return false;
+        ReadTokens(tokens, { 0, 2, 4 }, n);
+        ComPortConfig& p = m_aComPort[port];
+        return StoreInOrder({
+            { n[0], 0, BROADCASTTYPE_COUNT - 1, &p.m_nBroadcastType },
+            { n[1], BROADCASTRATE_MIN, BROADCASTRATE_MAX, &p.m_nBroadcastRate },
+            { n[2], 0, BROADCASTTIMEREFERENCE_COUNT - 1, &p.m_nBroadcastTimeReference },
+        });
+    }
+    if (header.IsSameAs("FD", false))
+    {
+        m_strFirmwareVersion = value;
+        return true;
+    }
+    if (header.IsSameAs("PROC", false))
+        return SetProcessor(value);
+    return false;
+}

@@ -1,0 +1,337 @@
+// Firmware images: the Intel HEX reader, the version block and the list.
+
+#include "Device.h"
+
+#include <wx/datetime.h>
+#include <wx/intl.h>
+#include <wx/stream.h>
+#include <wx/txtstrm.h>
+
+#include <cstring>
+
+namespace
+{
+// Offsets in the version block, from the marker's first byte.
+const char MODEL_MARKER[] = "*Model:738";
+const long long MODEL_OFFSET = 7;
+const long long VERSION_OFFSET = 12;
+const long long PROCESSOR_OFFSET = 24;
+
+// A line this short is never a record.
+const size_t SHORT_LINE = 10;
+
+// Only the digits themselves: the toolkit's conversion also takes a blank
+// or a sign, and a negative address would write before the image.
+int HexDigit(wxUniChar c)
+{
+    const wxUniChar::value_type v = c.GetValue();
+    if (v >= '0' && v <= '9')
+        return int(v - '0');
+    if (v >= 'A' && v <= 'F')
+        return int(v - 'A' + 10);
+    if (v >= 'a' && v <= 'f')
+        return int(v - 'a' + 10);
+    return -1;
+}
+
+// Reads count characters from offset as one hexadecimal number. A field cut
+// by the line's end reads as the digits that are left; none left fails.
+bool ReadHex(const wxString& line, size_t offset, size_t count, long long& value)
+{
+    if (offset >= line.length())
+        return false;
+    const size_t end = std::min(line.length(), offset + count);
+    value = 0;
+    for (size_t i = offset; i < end; ++i)
+    {
+        const int digit = HexDigit(line[i]);
+        if (digit < 0)
+            return false;
+        value = value * 16 + digit;
+    }
+    return true;
+}
+
+// A text of the version block: up to its NUL, never past the data.
+wxString ReadImageText(const FirmwareImage& image, long long offset)
+{
+    if (offset < 0 || offset >= FirmwareImage::IMAGE_SIZE)
+        return wxString();
+    const unsigned char* p = image.m_aData + offset;
+    const size_t room = size_t(FirmwareImage::IMAGE_SIZE - offset);
+    const void* nul = std::memchr(p, 0, room);
+    const size_t len = nul ? size_t(static_cast<const unsigned char*>(nul) - p) : room;
+    return wxString(reinterpret_cast<const char*>(p), wxConvISO8859_1, len);
+}
+
+enum LineResult
+{
+    eLINE_STORED,
+    eLINE_FAILED
+};
+
+// One record line into the image; strError says why on failure.
+LineResult ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image,
+                      long long& base, long long& lastAddress, wxString& strError)
+{
+    if (line[0] != ':')
+    {
+        strError = wxString::Format(_("Does not appear to be a valid hex File (line %d)"), lineNumber);
+        return eLINE_FAILED;
+    }
+    long long count = 0;
+    if (line.length() < 3 || !ReadHex(line, 1, 2, count))
+    {
+        strError = wxString::Format(_("Hex file line %d has illegal value (offset=1)"), lineNumber);
+        return eLINE_FAILED;
+    }
+
+    // Address (two bytes), type, data and checksum, in pairs from offset 3.
+    unsigned char bytes[4 + 255];
+    const size_t pairs = size_t(count) + 4;
+    long long sum = count;
+    for (size_t k = 0; k < pairs; ++k)
+    {
+        const size_t offset = 3 + 2 * k;
+        long long value = 0;
+        if (!ReadHex(line, offset, 2, value))
+        {
+            strError = wxString::Format(_("Hex file line %d has illegal value (offset=%d)"),
+                                        lineNumber, int(offset));
+            return eLINE_FAILED;
+        }
+        bytes[k] = static_cast<unsigned char>(value);
+        sum += value;
+    }
+    if (sum % 256 != 0)
+    {
+        strError = wxString::Format(_("Hex file line %d checksum failed"), lineNumber);
+        return eLINE_FAILED;
+    }
+
+    long long type = 0;
+    if (!ReadHex(line, 7, 2, type))
+    {
+        strError = wxString::Format(_("Problem parsing hex file at line %d"), lineNumber);
+        return eLINE_FAILED;
+    }
+    switch (type)
+    {
+    case 0:
+    {
+        long long address = 0;
+        if (!ReadHex(line, 3, 4, address))
+        {
+            strError = wxString::Format(_("Problem parsing hex file at line %d"), lineNumber);
+            return eLINE_FAILED;
+        }
+        const long long first = base + address;
+        const long long last = first + count - 1;
+        if (last > 0xFFFF)
+        {
+            // Six digits and more stay whole; the text keeps its own form.
+            wxString format = _("Hex file record out of range (0x%04x - 0x%04x)");
+            format.Replace(wxS("%04x"), wxS("%04llx"));
+            strError = wxString::Format(format, static_cast<unsigned long long>(first),
+                                        static_cast<unsigned long long>(last));
+            return eLINE_FAILED;
+        }
+        if (last > lastAddress)
+            lastAddress = last;
+        for (long long i = 0; i < count; ++i)
+            image.m_aData[address + i] = bytes[3 + i];
+        break;
+    }
+    case 1:
+        // End of file: reading goes on, as the loader's tools expect.
+        break;
+    case 2:
+        strError = wxS("Non-supported 8086 segment record type");
+        return eLINE_FAILED;
+    case 4:
+    {
+        if (count != 2)
+        {
+            strError = wxString::Format(_("Illegal extended linear address record (len=%d s/b 2)"),
+                                        int(count));
+            return eLINE_FAILED;
+        }
+        long long upper = 0;
+        if (!ReadHex(line, 9, 4, upper))
+        {
+            strError = wxString::Format(_("Problem parsing hex file at line %d"), lineNumber);
+            return eLINE_FAILED;
+        }
+        base = upper * 65536;
+        break;
+    }
+    default:
+        break;
+    }
+    return eLINE_STORED;
+}
+
+// Takes the version block's texts into the image; false with strError set.
+bool ReadVersionBlock(FirmwareImage& image, wxString& strError)
+{
+    const int marker = MyDevice::FindInImage(&image, MODEL_MARKER);
+    if (marker == wxNOT_FOUND)
+    {
+        strError = wxS("Hex file doesn't contain model indicator");
+        return false;
+    }
+    image.m_strModel = ReadImageText(image, marker + MODEL_OFFSET);
+    image.m_strVersion = ReadImageText(image, marker + VERSION_OFFSET);
+
+    wxDateTime date;
+    if (!MyDevice::ParseFirmwareDate(image.m_strVersion, date))
+    {
+        strError = wxString::Format(_("Unrecognized version data in hex file (%s)"), image.m_strVersion);
+        return false;
+    }
+    if (date.GetYear() > 2011)
+    {
+        wxString processor = ReadImageText(image, marker + PROCESSOR_OFFSET);
+        processor.Trim(true);
+        if (!processor.IsSameAs(wxS("Philips"), false) && !processor.IsSameAs(wxS("Atmel"), false)
+            && !processor.IsSameAs(wxS("Tekmos"), false))
+        {
+            strError = wxS("Hex file doesn't contain a valid processor type");
+            return false;
+        }
+        image.m_strProcessor = processor;
+    }
+    else
+    {
+        image.m_strProcessor = wxS("Philips");
+    }
+    return true;
+}
+}
+
+FirmwareImage::FirmwareImage() : m_bValid(false), m_nLength(0)
+{
+    std::memset(m_aData, 0xFF, sizeof(m_aData));
+}
+
+bool MyDevice::LoadFirmwareImage(wxInputStream* pStream, const wxString& strExpectedProcessor,
+                                 wxString& strError)
+{
+    strError.clear();
+    if (pStream == nullptr)
+    {
+        strError = wxS("Invalid input stream");
+        return false;
+    }
+
+    std::unique_ptr<FirmwareImage> pImage(new FirmwareImage);
+    wxTextInputStream text(*pStream);
+    long long base = 0;
+    long long lastAddress = 0;
+    int lineNumber = 0;
+    bool afterShortLine = false;
+    for (;;)
+    {
+        const wxString line = text.ReadLine();
+        // The text stream reports a NUL byte as an error that read a byte;
+        // a failure that reads nothing would leave the image silently short.
+        if (line.empty() && !pStream->IsOk() && (pStream->Eof() || pStream->LastRead() == 0))
+        {
+            if (!pStream->Eof())
+            {
+                strError = wxS("Invalid input stream");
+                return false;
+            }
+            break;
+        }
+        ++lineNumber;
+        if (line.length() <= SHORT_LINE && !line.StartsWith(wxS(":")))
+        {
+            // Blank lines between records are skipped, not taken for the end.
+            afterShortLine = true;
+            continue;
+        }
+        // Notes after the records stay harmless, as they always were.
+        if (afterShortLine && !line.StartsWith(wxS(":")))
+            break;
+        if (ReadRecord(line, lineNumber, *pImage, base, lastAddress, strError) == eLINE_FAILED)
+            return false;
+    }
+
+    if (!ReadVersionBlock(*pImage, strError))
+        return false;
+    if (!pImage->m_strProcessor.IsSameAs(strExpectedProcessor, false))
+    {
+        strError = wxS("Hex file name differs from contents");
+        return false;
+    }
+
+    const long long unit = pImage->m_strProcessor.IsSameAs(wxS("Atmel"), false) ? 128 : 16;
+    const long long length = lastAddress + 1;
+    pImage->m_nLength = int((length + unit - 1) / unit * unit);
+    pImage->m_bValid = true;
+    m_aFirmwareImages.push_back(std::move(pImage));
+    return true;
+}
+
+void MyDevice::ClearFirmwareImages()
+{
+    m_aFirmwareImages.clear();
+}
+
+wxString MyDevice::GetImageModel(int index) const
+{
+    if (index < 0 || size_t(index) >= m_aFirmwareImages.size())
+        return wxString();
+    return m_aFirmwareImages[index]->m_strModel;
+}
+
+wxString MyDevice::GetImageProcessor(int index) const
+{
+    if (index < 0 || size_t(index) >= m_aFirmwareImages.size())
+        return wxString();
+    return m_aFirmwareImages[index]->m_strProcessor;
+}
+
+wxString MyDevice::GetImageVersion(int index) const
+{
+    if (index < 0 || size_t(index) >= m_aFirmwareImages.size())
+        return wxString();
+    return m_aFirmwareImages[index]->m_strVersion;
+}
+
+int MyDevice::GetImageLength(int index) const
+{
+    if (index < 0 || size_t(index) >= m_aFirmwareImages.size())
+        return -1;
+    return m_aFirmwareImages[index]->m_nLength;
+}
+
+int MyDevice::FindInImage(const FirmwareImage* pImage, const wxString& strMarker)
+{
+    if (pImage == nullptr || strMarker.empty())
+        return wxNOT_FOUND;
+    const wxCharBuffer marker = strMarker.mb_str(wxConvISO8859_1);
+    const size_t len = marker.length();
+    if (len == 0 || len > size_t(FirmwareImage::IMAGE_SIZE))
+        return wxNOT_FOUND;
+    const unsigned char* data = pImage->m_aData;
+    const size_t last = FirmwareImage::IMAGE_SIZE - len;
+    for (size_t pos = 0; pos <= last;)
+    {
+        const void* hit = std::memchr(data + pos, static_cast<unsigned char>(marker[0]), last - pos + 1);
+        if (hit == nullptr)
+            break;
+        pos = size_t(static_cast<const unsigned char*>(hit) - data);
+        if (std::memcmp(data + pos, marker.data(), len) == 0)
+            return int(pos);
+        ++pos;
+    }
+    return wxNOT_FOUND;
+}
+
+bool MyDevice::ParseFirmwareDate(const wxString& text, wxDateTime& date)
+{
+    wxString::const_iterator end;
+    return date.ParseFormat(text, wxS("%d %b %Y"), &end) && end == text.end();
+}

@@ -1,0 +1,229 @@
+#include "Device.h"
+
+#include "TimeSeam.h"
+#include "serial_interface.h"
+
+#include <wx/debug.h>
+#include <wx/event.h>
+#include <wx/intl.h>
+#include <wx/thread.h>
+
+#include <algorithm>
+
+namespace
+{
+const int SEND_TRIES = 3;
+const int RECEIVE_TRIES = 3;
+const int RECEIVE_SECONDS = 1;
+
+// The clock needs this long to act on a write before the next command.
+const unsigned long WRITE_PAUSE_MIN_MS = 200;
+const unsigned long WRITE_PAUSE_PER_CHAR_MS = 5;
+
+const char* const COMMUNICATION_PROBLEM = "There was a problem communicating with the device.";
+
+wxString GetOperationLabel(int kind)
+{
+    switch (kind)
+    {
+    case eOPERATION_ESTABLISH:
+        return "Establishing Communications...";
+    case eOPERATION_READ:
+        return "Reading...";
+    case eOPERATION_WRITE:
+        return "Writing...";
+    case eOPERATION_VERIFY:
+        return "Verifying...";
+    case eOPERATION_CLEAR_EVENTS:
+        return "Clearing Events...";
+    default:
+        return "Progress...";
+    }
+}
+
+void SetPayload(wxThreadEvent* pEvent, const wxString& message, int percentage, WorkerStatus status)
+{
+    pEvent->SetString(message);
+    pEvent->SetInt(percentage);
+    pEvent->SetExtraLong(status);
+}
+
+void Post(wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler)
+{
+    wxQueueEvent(pEvtHandler, pEvent->Clone());
+}
+
+enum AnswerResult
+{
+    eANSWER_ACCEPTED,
+    eANSWER_FAILED,     // the event payload holds the error
+    eANSWER_STOPPED
+};
+}
+
+bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eOperation,
+                             wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler, wxThread* pThread)
+{
+    wxASSERT(pInterface != NULL);
+    wxASSERT(pEvent != NULL);
+    wxASSERT(pEvtHandler != NULL);
+    wxASSERT(pThread != NULL);
+
+    if (!pInterface->Open())
+    {
+        SetPayload(pEvent, _("Failed to open serial port"), -1, eWORKERSTATUS_CANNOT_START);
+        Post(pEvent, pEvtHandler);
+        return false;
+    }
+
+    const wxString strLabel = GetOperationLabel(eOperation);
+    const int nCount = GetCommandCount(eOperation);
+    wxString strPreviousCommand;
+
+    // Receives the answer to strTxCommand; see the echo and fallback rules.
+    auto ReceiveAnswer = [&](const wxString& strTxCommand, const wxString& strHeader) -> AnswerResult
+    {
+        wxString strAnswer;
+        int nTries = RECEIVE_TRIES;
+        bool bStopped = false;
+        while (nTries > 0)
+        {
+            const int nResult = pInterface->ReceiveResponse(strAnswer, pEvent, pEvtHandler, pThread,
+                                                            RECEIVE_SECONDS);
+            bStopped = (nResult == -2);
+            if (nResult < 0)
+            {
+                --nTries;
+                continue;
+            }
+            if (nResult == 0)
+            {
+                // A partial line stays for the next try to complete; it is
+                // never parsed before its carriage return has arrived.
+                --nTries;
+                continue;
+            }
+
+            const size_t nHeaderPos = strAnswer.find(strHeader);
+            if (nHeaderPos != wxString::npos && nHeaderPos > 0)
+                strAnswer.erase(0, nHeaderPos);
+
+            if (strAnswer.empty())
+            {
+                --nTries;
+                continue;
+            }
+
+            if (ParseResponseString(strAnswer))
+                return eANSWER_ACCEPTED;
+
+            if (strAnswer == strTxCommand || (!strPreviousCommand.empty() && strAnswer == strPreviousCommand))
+            {
+                // The clock's echo of a command costs no try.
+                strAnswer.clear();
+                continue;
+            }
+
+            if (strTxCommand == "ZM")
+            {
+                if (strAnswer.Last() == '?')
+                {
+                    SetModel("7386");
+                    return eANSWER_ACCEPTED;
+                }
+                SetPayload(pEvent, _("The connected device is not a model 7386"), -1,
+                           eWORKERSTATUS_WRONG_DEVICE);
+                return eANSWER_FAILED;
+            }
+
+            if (strTxCommand == "PT")
+            {
+                if (strAnswer.Last() == '?')
+                {
+                    SetProcessor("Philips");
+                    return eANSWER_ACCEPTED;
+                }
+                if (strAnswer.EndsWith("Tekmos"))
+                {
+                    SetProcessor("Tekmos");
+                    return eANSWER_ACCEPTED;
+                }
+                SetPayload(pEvent, _("Unrecognized processor"), -1, eWORKERSTATUS_WRONG_DEVICE);
+                return eANSWER_FAILED;
+            }
+
+            // Kept, so that a following line carrying the header replaces it
+            // through the header search above.
+            --nTries;
+        }
+
+        if (bStopped)
+            return eANSWER_STOPPED;
+        SetPayload(pEvent, COMMUNICATION_PROBLEM, -1, eWORKERSTATUS_NO_VALID_RESPONSE);
+        return eANSWER_FAILED;
+    };
+
+    bool bResult = true;
+    for (int i = 0; i < nCount; ++i)
+    {
+        if (eOperation == eOPERATION_ESTABLISH)
+        {
+            SetPayload(pEvent, wxString::Format(_("%s"), strLabel), 0, eWORKERSTATUS_STEP);
+        }
+        else
+        {
+            const int nPercentage = i * 100 / nCount;
+            SetPayload(pEvent, wxString::Format(_("%s %d%%"), strLabel, nPercentage), nPercentage,
+                       eWORKERSTATUS_PROGRESS);
+        }
+
+        const wxString strTxCommand = GetCommand(i, eOperation);
+        wxASSERT(!strTxCommand.IsEmpty());
+
+        const int nSent = pInterface->SendCommand(strTxCommand, pEvent, pEvtHandler, pThread, SEND_TRIES);
+        if (nSent == -2)
+        {
+            bResult = false;
+            break;
+        }
+        if (nSent != static_cast<int>(strTxCommand.length()))
+        {
+            SetPayload(pEvent, COMMUNICATION_PROBLEM, -1, eWORKERSTATUS_COMMAND_FAILED);
+            Post(pEvent, pEvtHandler);
+            bResult = false;
+            break;
+        }
+
+        if (eOperation == eOPERATION_WRITE || eOperation == eOPERATION_CLEAR_EVENTS)
+        {
+            TimeSeam::Sleep(std::max(WRITE_PAUSE_MIN_MS, WRITE_PAUSE_PER_CHAR_MS * nSent));
+            if (eOperation == eOPERATION_WRITE)
+            {
+                strPreviousCommand = strTxCommand;
+                continue;
+            }
+        }
+
+        const wxString strHeader = GetResponseHeader(i, eOperation);
+        if (!strHeader.empty())
+        {
+            const AnswerResult eAnswer = ReceiveAnswer(strTxCommand, strHeader);
+            if (eAnswer != eANSWER_ACCEPTED)
+            {
+                if (eAnswer == eANSWER_FAILED)
+                    Post(pEvent, pEvtHandler);
+                bResult = false;
+                break;
+            }
+        }
+        strPreviousCommand = strTxCommand;
+    }
+
+    if (bResult && eOperation != eOPERATION_ESTABLISH)
+    {
+        SetPayload(pEvent, wxString::Format(_("%s 100%%"), strLabel), 100, eWORKERSTATUS_PROGRESS);
+        Post(pEvent, pEvtHandler);
+    }
+    if (bResult) pInterface->Close();
+    return bResult;
+}

@@ -1,0 +1,243 @@
+// Whole runs of the device operations against the simulated clock on a
+// pseudo-terminal: the traffic the clock sees, the state on both sides and
+// the progress the main window is shown.
+
+#include "OperationsHarness.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace OpsTest;
+
+namespace
+{
+typedef std::vector<std::string> Commands;
+
+// Connected port COM 2 (index 1) throughout.
+const Commands kEstablish = {"0YB", "1,0,1YB", "ZM", "PT", "VE"};
+
+const Commands kRead = {
+    "9,0PM", "9,0PT", "9,0PP", "9,0PS", "9999999,0PD", "9999999,0PW", "0,0AL",
+    "9,1PM", "9,1PT", "9,1PP", "9,1PS", "9999999,1PD", "9999999,1PW", "0,1AL",
+    "9999PF", "1,9DT", "2,99DT", "3,99DT", "999LT", "100LK", "9,0EV", "9TA", "9999999DA", "9,9FP",
+    "9,9,0IR", "9,9,1IR", "9SS", "2,5,0,0,0YB", "2,6,0,0,0YB", "99,0,0,0BR", "99,0,0,1BR", "1,1,1YB"};
+
+// DistinctSettings() as the write table sends it.
+const Commands kWriteDistinct = {
+    "0,0PM", "3,0PT", "1,0PP", "1,0PS", "200,13,45,7,89,0AL", "123456,0PD", "8644321,0PW",
+    "3,1PM", "5,1PT", "0,1PP", "0,1PS", "366,23,59,59,99,1AL", "7654321,1PD", "250,1PW",
+    "750PF", "1,2DT", "2,2,1,0,120DT", "3,9,3,6,1439DT", "-270LT", "45LK", "1,0EV", "1TA",
+    "654321DA", "1,2FP", "1,0,0IR", "0,1,1IR", "1SS", "12,3600,1,0BR", "16,9999,0,1BR",
+    "1,1,1YB", "2,4,0,1,2,0YB", "2,2,1,0,0,1YB"};
+
+Commands Join(const Commands& a, const Commands& b)
+{
+    Commands all(a);
+    all.insert(all.end(), b.begin(), b.end());
+    return all;
+}
+
+SimulatedClock::Identity TestIdentity()
+{
+    SimulatedClock::Identity id;
+    id.connectedPort = 1;
+    id.model = "7386";
+    id.processor = "Tekmos";
+    id.firmwareDate = "03 Feb 2012";
+    return id;
+}
+
+class OperationsEndToEnd : public OperationsTest
+{
+protected:
+    void SetUp() override
+    {
+        OperationsTest::SetUp();
+        m_clock.SetIdentity(TestIdentity());
+        m_clock.SetSettings(DistinctSettings());
+    }
+
+    // The reports of a counted run: one copy before every send and every
+    // receive attempt, then the completion.
+    void ExpectCountedProgress(const std::vector<Report>& reports, const std::string& label, int count,
+                               const std::vector<bool>& answered)
+    {
+        std::vector<Report> expected;
+        for (int i = 0; i < count; ++i)
+        {
+            const int p = i * 100 / count;
+            const Report r{label + " " + std::to_string(p) + "%", p, eWORKERSTATUS_PROGRESS};
+            expected.push_back(r);
+            if (answered[i])
+                expected.push_back(r);
+        }
+        expected.push_back(Report{label + " 100%", 100, eWORKERSTATUS_PROGRESS});
+        ASSERT_EQ(expected.size(), reports.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            SCOPED_TRACE("report " + std::to_string(i));
+            EXPECT_EQ(expected[i].message, reports[i].message);
+            EXPECT_EQ(expected[i].percentage, reports[i].percentage);
+            EXPECT_EQ(expected[i].status, reports[i].status);
+        }
+    }
+
+    // Splits off the establish run's reports (5 sends, 4 answers, all the
+    // uncounted step) and checks them.
+    std::vector<Report> AfterEstablish(const std::vector<Report>& reports)
+    {
+        const size_t nEstablish = 9;
+        EXPECT_GE(reports.size(), nEstablish);
+        for (size_t i = 0; i < std::min(nEstablish, reports.size()); ++i)
+        {
+            EXPECT_EQ("Establishing Communications...", reports[i].message);
+            EXPECT_EQ(0, reports[i].percentage);
+            EXPECT_EQ(eWORKERSTATUS_STEP, reports[i].status);
+        }
+        return std::vector<Report>(reports.begin() + std::min(nEstablish, reports.size()), reports.end());
+    }
+};
+
+TEST_F(OperationsEndToEnd, EstablishThenReadGivesTheClockStateFieldForField)
+{
+    m_device.ResetSettings();
+    ASSERT_TRUE(RunCommand(eOPERATION_READ));
+
+    const FieldMap model = ModelFields(m_device);
+    const FieldMap clock = ClockFields(m_clock.GetSettings(), m_clock.GetIdentity());
+    for (const std::string& name : DifferingFields(model, clock))
+        ADD_FAILURE() << name << ": model " << model.at(name) << ", clock " << clock.at(name);
+
+    EXPECT_EQ(Join(kEstablish, kRead), m_clock.Log());
+    EXPECT_TRUE(Sleeps::Pauses().empty()) << "a read pauses after no command";
+
+    std::vector<bool> answered(32, true);
+    answered[31] = false;
+    ExpectCountedProgress(AfterEstablish(m_events.Reports()), "Reading...", 32, answered);
+    ExpectPortReleased();
+}
+
+TEST_F(OperationsEndToEnd, WriteLeavesTheClockEqualToTheModel)
+{
+    m_clock.SetSettings(SimulatedClock::Settings());
+    m_device.ResetSettings();
+    SetModelFromClock(m_device, DistinctSettings());
+
+    ASSERT_TRUE(RunCommand(eOPERATION_WRITE));
+
+    const FieldMap model = ModelSettingFields(m_device);
+    const FieldMap clock = ClockSettingFields(m_clock.GetSettings());
+    for (const std::string& name : DifferingFields(model, clock))
+        ADD_FAILURE() << name << ": model " << model.at(name) << ", clock " << clock.at(name);
+
+    EXPECT_EQ(Join(kEstablish, kWriteDistinct), m_clock.Log());
+
+    // After every write command: 200 ms, or 5 ms per character when longer.
+    std::vector<unsigned long> pauses;
+    for (const std::string& command : kWriteDistinct)
+        pauses.push_back(std::max<unsigned long>(200, 5 * command.size()));
+    EXPECT_EQ(pauses, Sleeps::Pauses());
+
+    ExpectCountedProgress(AfterEstablish(m_events.Reports()), "Writing...", 32, std::vector<bool>(32, false));
+    ExpectPortReleased();
+}
+
+TEST_F(OperationsEndToEnd, VerifyAfterAChangeOnTheClockShowsExactlyThatField)
+{
+    struct Change
+    {
+        const char* field;
+        void (*apply)(SimulatedClock::Settings&);
+    };
+    const Change changes[] = {
+        {"cable delay", [](SimulatedClock::Settings& s) { s.cableDelay = 111; }},
+        {"output B pulse width", [](SimulatedClock::Settings& s) { s.channel[1].pulseWidth = 4242; }},
+        {"COM 1 parity", [](SimulatedClock::Settings& s) { s.port[0].parity = 1; }},
+        {"DST end minute of day", [](SimulatedClock::Settings& s) { s.dstRule[1].minuteOfDay = 61; }},
+        {"output A alarm hundredths", [](SimulatedClock::Settings& s) { s.channel[0].alarmHundredths = 3; }},
+    };
+
+    m_device.ResetSettings();
+    ASSERT_TRUE(RunCommand(eOPERATION_READ));
+    const FieldMap program = ModelSettingFields(m_device);
+
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.field);
+        SimulatedClock::Settings settings = DistinctSettings();
+        change.apply(settings);
+        m_clock.SetSettings(settings);
+        m_clock.ClearLog();
+        m_events.Clear();
+
+        m_device.ResetSettings();
+        ASSERT_TRUE(RunCommand(eOPERATION_VERIFY));
+
+        EXPECT_EQ(std::vector<std::string>{change.field},
+                  DifferingFields(program, ModelSettingFields(m_device)));
+        EXPECT_EQ(Join(kEstablish, kRead), m_clock.Log());
+        const std::vector<Report> reports = m_events.Reports();
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ("Verifying... 100%", reports.back().message);
+        EXPECT_TRUE(m_events.Errors().empty());
+        ExpectPortReleased();
+    }
+}
+
+TEST_F(OperationsEndToEnd, ClearEventsSendsExactlyTheTwoCommands)
+{
+    // The clock refuses any other number; the program and the clock keep
+    // their own copies of it.
+    const int nProgram = MyDevice::CLEAREVENTS_CONFIRMATION;
+    ASSERT_EQ(kSimClearEventsConfirmation, nProgram);
+
+    ASSERT_TRUE(RunCommand(eOPERATION_CLEAR_EVENTS));
+
+    const std::string clear = "0," + std::to_string(kSimClearEventsConfirmation) + "EV";
+    EXPECT_EQ(Join(kEstablish, {clear, "1,1,1YB"}), m_clock.Log());
+    EXPECT_EQ(1, m_clock.EventsCleared());
+    EXPECT_EQ((std::vector<unsigned long>{200, 200}), Sleeps::Pauses());
+    ExpectCountedProgress(AfterEstablish(m_events.Reports()), "Clearing Events...", 2, {false, false});
+    ExpectPortReleased();
+}
+
+TEST_F(OperationsEndToEnd, AKindWithoutCommandsOnlyOpensReportsCompletionAndCloses)
+{
+    for (DeviceOperation kind : {eOPERATION_UPLOAD, eOPERATION_NONE})
+    {
+        SCOPED_TRACE(kind);
+        m_events.Clear();
+        wxThreadEvent event(wxEVT_THREAD, wxID_ANY);
+        EXPECT_TRUE(Run(kind, event));
+        const std::vector<Report> reports = m_events.Reports();
+        ASSERT_EQ(1u, reports.size());
+        EXPECT_EQ("Progress... 100%", reports[0].message);
+        EXPECT_EQ(100, reports[0].percentage);
+        EXPECT_EQ(eWORKERSTATUS_PROGRESS, reports[0].status);
+        EXPECT_TRUE(m_clock.Log().empty());
+        ExpectPortReleased();
+    }
+}
+
+TEST_F(OperationsEndToEnd, EachRunStartsWithoutAPreviousCommand)
+{
+    // The establish run ends with "VE". Three lines of it before the read's
+    // first answer are not an echo there: each uses up a try, so the answer
+    // behind them comes too late.
+    SimulatedClock::Fault fault;
+    fault.kind = SimulatedClock::FaultKind::GarbageBefore;
+    fault.command = "9,0PM";
+    fault.text = "VE\rVE\rVE\r";
+    m_clock.AddFault(fault);
+
+    EXPECT_FALSE(RunCommand(eOPERATION_READ));
+    EXPECT_TRUE(Established());
+    const std::vector<Report> errors = m_events.Errors();
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_EQ(eWORKERSTATUS_NO_VALID_RESPONSE, errors[0].status);
+    EXPECT_EQ(Join(kEstablish, {"9,0PM"}), m_clock.Log());
+    EXPECT_EQ(-1, m_device.m_aOutputChannel[0].m_nPulseMode);
+    ExpectPortReleased();
+}
+}

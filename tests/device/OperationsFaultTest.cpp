@@ -1,0 +1,263 @@
+// One row per fault of the line or the clock: what the user is told, the
+// status the main window acts on, the traffic, and that the port ends
+// closed without anything hanging.
+
+#include "OperationsHarness.h"
+
+#include "SerialPort.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace OpsTest;
+
+namespace
+{
+typedef SimulatedClock::FaultKind Kind;
+
+const char* const kProblem = "There was a problem communicating with the device.";
+
+struct Context
+{
+    SimulatedClock& clock;
+    SerialPortInterface& serial;
+    std::string linkPath;
+};
+
+struct FaultRow
+{
+    const char* name;
+    std::function<void(Context&)> arrange;
+    bool succeeds;
+    // For a failing row: the one error report; nullptr when none may come.
+    const char* message;
+    long status;
+    // The last command the clock receives (empty: none at all).
+    std::string lastCommand;
+    std::function<void(const MyDevice&, Context&)> check;
+    // Runs on the test thread while the worker runs (cancel).
+    std::function<void(Context&, WorkerThread&)> whileRunning;
+    DeviceOperation operation = eOPERATION_READ;
+};
+
+SimulatedClock::Fault MakeFault(Kind kind, const std::string& command, const std::string& text = "",
+                                int delayMs = 0)
+{
+    SimulatedClock::Fault fault;
+    fault.kind = kind;
+    fault.command = command;
+    fault.text = text;
+    fault.delayMs = delayMs;
+    return fault;
+}
+
+std::function<void(Context&)> Fault(Kind kind, const std::string& command, const std::string& text = "",
+                                    int delayMs = 0)
+{
+    return [=](Context& c) { c.clock.AddFault(MakeFault(kind, command, text, delayMs)); };
+}
+
+// Every command of the read run (the establish run's five go clean).
+std::function<void(Context&)> FaultOnRead(Kind kind, const std::string& text = "")
+{
+    return [=](Context& c) {
+        SimulatedClock::Fault fault = MakeFault(kind, "", text);
+        fault.first = 5;
+        fault.count = -1;
+        c.clock.AddFault(fault);
+    };
+}
+
+// The read reached the clock and every setting arrived.
+void ReadAll(const MyDevice& device, Context& c)
+{
+    const FieldMap model = ModelFields(device);
+    const FieldMap clock = ClockFields(c.clock.GetSettings(), c.clock.GetIdentity());
+    for (const std::string& name : DifferingFields(model, clock))
+        ADD_FAILURE() << name << ": model " << model.at(name) << ", clock " << clock.at(name);
+}
+
+const FaultRow kRows[] = {
+    {"NoAnswer", Fault(Kind::NoAnswer, "9,1PS"), false, kProblem, eWORKERSTATUS_NO_VALID_RESPONSE, "9,1PS",
+     [](const MyDevice& d, Context&) { EXPECT_EQ(-1, d.m_aOutputChannel[1].m_nPulseTimeReference); }, {}},
+    {"LateAnswerWithinTheTries", Fault(Kind::LateAnswer, "ZM", "", 1500), true, nullptr, 0, "1,1,1YB", ReadAll,
+     {}},
+    {"PartialLineCompletedInALaterSlice",
+     [](Context& c) {
+         SimulatedClock::Fault fault = MakeFault(Kind::PartialLine, "9999999DA", "", 1300);
+         fault.splitAt = 5;     // "DA:65" first, "4321" after the first try ran out
+         c.clock.AddFault(fault);
+     },
+     true, nullptr, 0, "1,1,1YB",
+     [](const MyDevice& d, Context& c) {
+         EXPECT_EQ(c.clock.GetSettings().cableDelay, d.m_nCableDelay);
+         ReadAll(d, c);
+     },
+     {}},
+    {"EchoOnALineOfItsOwn",
+     [](Context& c) {
+         SimulatedClock::Fault fault = MakeFault(Kind::EchoLine, "");
+         fault.count = -1;
+         c.clock.AddFault(fault);
+     },
+     true, nullptr, 0, "1,1,1YB", ReadAll, {}},
+    {"EchoOnTheAnswersLine",
+     [](Context& c) {
+         SimulatedClock::Fault fault = MakeFault(Kind::EchoSameLine, "");
+         fault.count = -1;
+         c.clock.AddFault(fault);
+     },
+     true, nullptr, 0, "1,1,1YB", ReadAll, {}},
+    // Three echo lines would use up every try if an echo counted as one.
+    {"RepeatedEchoOfTheCommand", Fault(Kind::GarbageBefore, "9,0PT", "9,0PT\r9,0PT\r9,0PT\r"), true, nullptr,
+     0, "1,1,1YB", ReadAll, {}},
+    {"LateEchoOfThePreviousCommand", Fault(Kind::GarbageBefore, "9,0PT", "9,0PM\r9,0PM\r9,0PM\r"), true,
+     nullptr, 0, "1,1,1YB", ReadAll, {}},
+    {"NoiseBeforeTheAnswerOnItsLine", FaultOnRead(Kind::GarbageBefore, "#\xFF~ "), true, nullptr, 0,
+     "1,1,1YB", ReadAll, {}},
+    {"NoiseLineBeforeTheAnswer", FaultOnRead(Kind::GarbageBefore, "~~#\r"), true, nullptr, 0, "1,1,1YB",
+     ReadAll, {}},
+    {"QuestionMarkForTheModel", Fault(Kind::ReplaceAnswer, "ZM", "?"), true, nullptr, 0, "1,1,1YB",
+     [](const MyDevice& d, Context&) { EXPECT_EQ("7386", d.m_strModel); }, {}},
+    {"QuestionMarkForTheProcessor", Fault(Kind::ReplaceAnswer, "PT", "?"), true, nullptr, 0, "1,1,1YB",
+     [](const MyDevice& d, Context&) { EXPECT_EQ("Philips", d.m_strProcessor); }, {}},
+    {"ProcessorAnswerEndingInTekmos",
+     [](Context& c) {
+         SimulatedClock::Identity id = c.clock.GetIdentity();
+         id.processor = "Atmel";
+         c.clock.SetIdentity(id);
+         c.clock.AddFault(MakeFault(Kind::ReplaceAnswer, "PT", "CPU=Tekmos"));
+     },
+     true, nullptr, 0, "1,1,1YB", [](const MyDevice& d, Context&) { EXPECT_EQ("Tekmos", d.m_strProcessor); },
+     {}},
+    {"ProcessorAnswerEndingInLowerCaseTekmos", Fault(Kind::ReplaceAnswer, "PT", "CPU=tekmos"), false,
+     "Unrecognized processor", eWORKERSTATUS_WRONG_DEVICE, "PT",
+     [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strProcessor.empty()); }, {}},
+    {"OtherModel",
+     [](Context& c) {
+         SimulatedClock::Identity id = c.clock.GetIdentity();
+         id.model = "7385";
+         c.clock.SetIdentity(id);
+     },
+     false, "The connected device is not a model 7386", eWORKERSTATUS_WRONG_DEVICE, "ZM",
+     [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strModel.empty()); }, {}},
+    {"OutOfRangeValue", Fault(Kind::ReplaceAnswer, "9,1PM", "PMB:4"), false, kProblem,
+     eWORKERSTATUS_NO_VALID_RESPONSE, "9,1PM",
+     [](const MyDevice& d, Context&) { EXPECT_EQ(-1, d.m_aOutputChannel[1].m_nPulseMode); }, {}},
+    {"HangUpInTheMiddleOfARead", Fault(Kind::HangUp, "9999999DA", "DA:65"), false, kProblem,
+     eWORKERSTATUS_NO_VALID_RESPONSE, "9999999DA",
+     [](const MyDevice& d, Context& c) {
+         EXPECT_TRUE(c.clock.HungUp());
+         EXPECT_EQ(-1, d.m_nCableDelay) << "half an answer was stored";
+     },
+     {}},
+    {"HangUpDuringAWrite",
+     [](Context& c) {
+         c.clock.AddFault(MakeFault(Kind::HangUp, "3,0PT"));
+         SimulatedClock* pClock = &c.clock;
+         // The pause after that command lasts until the clock is gone, so
+         // the next command meets a dead line.
+         Sleeps::BlockAtPause(2, [pClock]() { return pClock->HungUp(); });
+     },
+     false, kProblem, eWORKERSTATUS_COMMAND_FAILED, "3,0PT", {}, {}, eOPERATION_WRITE},
+    {"CancelDuringARead", Fault(Kind::NoAnswer, "9,1PS"), false, nullptr, 0, "9,1PS", {},
+     [](Context& c, WorkerThread& thread) {
+         ASSERT_TRUE(c.clock.WaitForCommands(5 + 11, std::chrono::seconds(20)));
+         thread.Delete();
+     }},
+    {"CancelDuringAWrite", [](Context&) { Sleeps::BlockAtPause(10); }, false, nullptr, 0, "0,1PP",
+     [](const MyDevice&, Context& c) { EXPECT_EQ(10u, c.clock.Log().size() - 5); },
+     [](Context&, WorkerThread& thread) {
+         ASSERT_TRUE(Sleeps::WaitUntilBlocked(20000));
+         thread.Delete();
+     },
+     eOPERATION_WRITE},
+    {"PortThatDoesNotExist",
+     [](Context& c) {
+         ASSERT_TRUE(c.clock.CreateLink(c.linkPath));
+         SerialPort::SetScanCandidates({c.linkPath});
+         ASSERT_EQ(1, c.serial.ScanForAvailableSerialPorts(true));
+         ASSERT_EQ(0, ::unlink(c.linkPath.c_str()));
+     },
+     false, "Failed to open serial port", eWORKERSTATUS_CANNOT_START, "", {}, {}},
+};
+
+void PrintTo(const FaultRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class OperationsFaults : public OperationsTest, public ::testing::WithParamInterface<FaultRow>
+{
+protected:
+    void SetUp() override
+    {
+        OperationsTest::SetUp();
+        SimulatedClock::Identity id;
+        id.connectedPort = 1;
+        m_clock.SetIdentity(id);
+        m_clock.SetSettings(DistinctSettings());
+        m_device.ResetSettings();
+        if (GetParam().operation == eOPERATION_WRITE)
+            SetModelFromClock(m_device, DistinctSettings());
+    }
+};
+
+TEST_P(OperationsFaults, EndsAsTheRowSays)
+{
+    const FaultRow& row = GetParam();
+    Context context{m_clock, m_interface,
+                    ::testing::TempDir() + "ops-ttyUSB-" + std::to_string(::getpid()) + "-" + row.name};
+    if (row.arrange)
+        row.arrange(context);
+    if (::testing::Test::HasFatalFailure())
+        return;
+
+    std::function<void(WorkerThread&)> whileRunning;
+    if (row.whileRunning)
+        whileRunning = [&](WorkerThread& thread) { row.whileRunning(context, thread); };
+    const bool bResult = RunCommand(row.operation, whileRunning);
+
+    EXPECT_EQ(row.succeeds, bResult);
+    const std::vector<Report> reports = m_events.Reports();
+    const std::vector<Report> errors = m_events.Errors();
+    bool bCompleted = false;
+    for (const Report& r : reports)
+        bCompleted = bCompleted || r.percentage == 100;
+    EXPECT_EQ(row.succeeds, bCompleted) << "completion report";
+
+    if (row.message)
+    {
+        ASSERT_EQ(1u, errors.size());
+        EXPECT_EQ(row.message, errors[0].message);
+        EXPECT_EQ(-1, errors[0].percentage);
+        EXPECT_EQ(row.status, errors[0].status);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(row.message, reports.back().message) << "the error is the last report";
+    }
+    else
+    {
+        EXPECT_TRUE(errors.empty()) << errors.front().message;
+    }
+
+    const std::vector<std::string> log = m_clock.Log();
+    if (row.lastCommand.empty())
+        EXPECT_TRUE(log.empty());
+    else
+    {
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(row.lastCommand, log.back());
+    }
+    if (row.check)
+        row.check(m_device, context);
+    ExpectPortReleased();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OperationsFaults, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
+}
