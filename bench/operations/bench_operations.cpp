@@ -127,6 +127,22 @@ double LeastMs(const Measure& m, DeviceOperation kind, double msPerChar)
     return total;
 }
 
+// The same parts simply added up, as if nothing overlapped.
+double SumMs(const Measure& m, DeviceOperation kind, double msPerChar)
+{
+    double total = CLOSE_SLEEP_MS;
+    for (size_t i = 0; i < m.commands.size(); ++i)
+    {
+        const size_t answerChars = i < m.answers.size() ? m.answers[i].size() : 0;
+        total += 2 * SEND_SLEEPS_MS + (m.commands[i].size() + answerChars) * msPerChar;
+        if (answerChars > 0)
+            total += ANSWER_DELAY_MS;
+        if (kind == eOPERATION_WRITE || kind == eOPERATION_CLEAR_EVENTS)
+            total += std::max(PAUSE_MIN_MS, PAUSE_PER_CHAR_MS * m.commands[i].size());
+    }
+    return total;
+}
+
 const char* Name(DeviceOperation kind)
 {
     switch (kind)
@@ -155,13 +171,15 @@ struct Summary
     bool failed = false;
 };
 
-void Add(Summary& s, const Measure& m, double leastMs, int baud, int run, DeviceOperation kind)
+void Add(Summary& s, const Measure& m, double msPerChar, int baud, int run, DeviceOperation kind)
 {
+    const double leastMs = LeastMs(m, kind, msPerChar);
+    const double sumMs = SumMs(m, kind, msPerChar);
     const double ratio = m.wallMs / leastMs;
     const double threadCpu = m.threadCpuMs / m.wallMs;
     const double processCpu = m.processCpuMs / m.wallMs;
-    std::printf("%6d  %-13s %3d  %9.1f  %9.1f  %6.3f  %7.2f%%  %7.2f%%  %s\n", baud, Name(kind), run, m.wallMs,
-                leastMs, ratio, 100 * threadCpu, 100 * processCpu, m.ok ? "" : "FAILED");
+    std::printf("%6d  %-13s %3d  %9.1f  %9.1f  %9.1f  %6.3f  %7.2f%%  %7.2f%%  %s\n", baud, Name(kind), run,
+                m.wallMs, leastMs, sumMs, ratio, 100 * threadCpu, 100 * processCpu, m.ok ? "" : "FAILED");
     s.wallMs += m.wallMs;
     s.leastMs += leastMs;
     s.worstRatio = std::max(s.worstRatio, ratio);
@@ -190,8 +208,8 @@ int main(int argc, char** argv)
         BaudRateEnum value;
     } rates[] = {{9600, eBAUDRATE_9600}, {38400, eBAUDRATE_38400}};
 
-    std::printf("%6s  %-13s %3s  %9s  %9s  %6s  %8s  %8s\n", "baud", "operation", "run", "wall ms", "least ms",
-                "ratio", "cpu/wall", "process");
+    std::printf("%6s  %-13s %3s  %9s  %9s  %9s  %6s  %8s  %8s\n", "baud", "operation", "run", "wall ms",
+                "least ms", "sum ms", "ratio", "cpu/wall", "process");
     std::vector<Summary> summaries;
     for (const auto& rate : rates)
     {
@@ -229,9 +247,8 @@ int main(int argc, char** argv)
                     return 2;
                 }
                 thread.Wait();
-                Add(establish, thread.establish, LeastMs(thread.establish, eOPERATION_ESTABLISH, msPerChar),
-                    rate.baud, run, eOPERATION_ESTABLISH);
-                Add(summary, thread.operation, LeastMs(thread.operation, kind, msPerChar), rate.baud, run, kind);
+                Add(establish, thread.establish, msPerChar, rate.baud, run, eOPERATION_ESTABLISH);
+                Add(summary, thread.operation, msPerChar, rate.baud, run, kind);
             }
             summaries.push_back(summary);
         }

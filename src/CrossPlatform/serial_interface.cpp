@@ -104,6 +104,16 @@ void PostProgress(const wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler)
     if (pEvent && pEvtHandler)
         wxQueueEvent(pEvtHandler, pEvent->Clone());
 }
+
+// One character that is already waiting, taken without waiting for it:
+// 1 taken, 0 nothing there, -1 the port is closed or failed.
+int DiscardWaitingCharacter(SerialPort& port)
+{
+    if (!port.IsOpen())
+        return -1;
+    char discarded;
+    return port.Read(&discarded, 1, 0);
+}
 }
 
 SerialPortInterface::SerialPortInterface()
@@ -427,14 +437,25 @@ int SerialPortInterface::ExchangeCommand(const wxString& description, const wxSt
     error.clear();
     const wxString wanted = expected.empty() ? wxString(":R") : expected;
 
+    // Waiting input goes one character at a time until the line has been
+    // quiet for a one-character read's wait. That wait is a sleep through
+    // the time seam followed by a look at what arrived meanwhile, so that
+    // it costs the same on a real line and nothing on virtual time.
+    const int discardWaitMs =
+        LineTiming::FixedReadTimeoutMs(GetDataBits(-1), GetStopBits(-1), GetBaudRate(-1), 1);
     const std::chrono::steady_clock::time_point discardEnd =
         std::chrono::steady_clock::now() + s_discardLimit;
     for (;;)
     {
         if (StopRequested(pThread))
             return -1;
-        wxString discarded;
-        if (Receive(discarded, 0, 1) <= 0)
+        int discarded = DiscardWaitingCharacter(*m_pSerialPort);
+        if (discarded == 0)
+        {
+            TimeSeam::Sleep(discardWaitMs);
+            discarded = DiscardWaitingCharacter(*m_pSerialPort);
+        }
+        if (discarded <= 0)
             break;
         if (std::chrono::steady_clock::now() >= discardEnd)
         {

@@ -12,6 +12,7 @@
 #include "IRIGTab.h"
 #include "ProgrammablePulseTab.h"
 #include "SystemTab.h"
+#include "TimeSeam.h"
 #include "TimeTab.h"
 #include "VerifyResults.h"
 #include "VersionTab.h"
@@ -174,20 +175,24 @@ void wx7386UtilityFrame::HandleWorkerEvent(const wxString& message, int percenta
 
     if (cancelled)
     {
-        if (wxThread* thread = GetThread())
-            thread->Pause();
+        // A worker that has already ended needs no pause.
+        wxThread* worker = GetThread();
+        if (worker && worker->IsRunning())
+            worker->Pause();
+        worker = nullptr;
         m_bAskingCancel = true;
         const int answer = wxMessageBox(
             wxString::Format(_("Are you sure you want to cancel the %s process?"), OperationWord()),
             wxEmptyString, wxYES_NO);
         m_bAskingCancel = false;
-        if (wxThread* thread = GetThread())
+        wxThread* thread = GetThread();
+        if (thread && thread->IsPaused())
             thread->Resume();
 
         if (answer == wxYES || m_bClosing)
         {
             m_aHeldEvents.clear();
-            if (wxThread* thread = GetThread())
+            if (thread)
                 thread->Delete(nullptr, wxTHREAD_WAIT_YIELD);
             RunClosingSteps();
             return;
@@ -209,7 +214,7 @@ void wx7386UtilityFrame::HandleWorkerEvent(const wxString& message, int percenta
 
     if (percentage == 100 && status >= 0)
     {
-        wxMilliSleep(500);
+        TimeSeam::Sleep(500);
         switch (m_eOperation)
         {
         case eOPERATION_READ:
@@ -241,7 +246,7 @@ void wx7386UtilityFrame::HandleWorkerEvent(const wxString& message, int percenta
         default:
             break;
         }
-        wxMilliSleep(125);
+        TimeSeam::Sleep(125);
         // The dialog hid itself at its maximum; it is not needed any more.
         if (m_pProgressDialog)
         {

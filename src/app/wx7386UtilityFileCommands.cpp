@@ -3,10 +3,42 @@
 
 #include "wx7386UtilityMain.h"
 
+#include <wx/datetime.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <climits>
+#include <memory>
+
+#include "SerialPortSettings.h"
 
 namespace
 {
+const wxString kConfigurationFilter = wxT("7386 Configuration Files (*.7386)|*.7386|All Files (*.*)|*.*");
+const wxString kFirmwareFilter =
+    wxT("Firmware Zip Files (*.zip)|*.zip|Firmware Hex Files (*.hex)|*.hex|All Files (*.*)|*.*");
+const wxString kConfigurationExtension = wxT(".7386");
+const size_t kMaxZipEntries = 3;
+
+void ShowMessage(const wxString& text)
+{
+    wxMessageBox(text, wxT("Message"), wxOK | wxCENTRE);
+}
+
+// GTK's chooser reports its path only after it has been on screen; a dialog
+// answered without showing it still holds the folder and the name.
+wxString ChosenPath(const wxFileDialog& dialog)
+{
+    const wxString path = dialog.GetPath();
+    if (!path.empty() || dialog.GetFilename().empty())
+        return path;
+    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+}
+
 // Blanks, a sign, the leading digits; no digits reads as 0.
 long ReadLenientNumber(const wxString& text)
 {
@@ -37,25 +69,216 @@ int ReadWindowValue(wxConfigBase* config, const wxString& key)
     const long value = ReadLenientNumber(text);
     return value < 0 ? 0 : static_cast<int>(value);
 }
+
+// A stored number; text that is not a whole number counts as no key.
+bool ReadNumber(wxConfigBase* config, const wxString& key, int& value)
+{
+    long number = 0;
+    if (!config->Read(key, &number) || number < INT_MIN || number > INT_MAX)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+// The processor an image must be built for, from its file or entry name.
+wxString ProcessorWord(const wxString& name)
+{
+    if (name.Contains(wxT("atmel")))
+        return wxT("atmel");
+    if (name.Contains(wxT("tekmos")))
+        return wxT("tekmos");
+    return wxT("philips");
+}
+
+int FirmwareFilterIndex(const wxString& name)
+{
+    const wxString extension = name.AfterLast('.');
+    if (extension.IsSameAs(wxT("zip"), false))
+        return 0;
+    if (extension.IsSameAs(wxT("hex"), false))
+        return 1;
+    return 2;
+}
 }
 
 void wx7386UtilityFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
 {
+    wxFileDialog dialog(this, _("Open 7386 Configuration File"), m_strFileSavePath, m_strFileSaveName,
+                        kConfigurationFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition,
+                        wxDefaultSize, wxT("filedlg"));
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+
+    const wxString path = ChosenPath(dialog);
+    const wxFileName chosen(path);
+    m_strFileSavePath = chosen.GetPath();
+    m_strFileSaveName = chosen.GetFullName();
+
+    m_Device.ResetSettings();
+    EnableAllControls(false);
+    ResetAllControls();
+    EnableConfigurationCommands(false);
+
+    const int accepted = m_Device.LoadConfigurationFile(path);
+    if (accepted == MyDevice::GetCommandCount(eOPERATION_READ) - 1)
+    {
+        SetAllDialogValues();
+        EnableConfigurationCommands(true);
+    }
+    else if (accepted == -2)
+    {
+        wxMessageBox(_("Incompatibale 7386 Configuration File Format"), wxEmptyString, wxICON_EXCLAMATION);
+        m_Device.ResetSettings();
+    }
+    else if (accepted == -1)
+    {
+        wxMessageBox(_("There was an error opening the configuration file"), wxEmptyString, wxICON_ERROR);
+        m_Device.ResetSettings();
+    }
+    else if (accepted == 0)
+    {
+        wxMessageBox(_("There was an error reading the configuration file"), wxEmptyString, wxICON_ERROR);
+        m_Device.ResetSettings();
+    }
+    else
+    {
+        // After the values, so that every control of a partial file can be edited.
+        SetAllDialogValues();
+        EnableAllControls(true);
+        EnableConfigurationCommands(true);
+    }
 }
 
 void wx7386UtilityFrame::OnSave(wxCommandEvent& WXUNUSED(event))
 {
-}
+    const wxDateTime now = wxDateTime::Now();
+    const wxString timestamp = now.Format(_("%Y-%m-%d %H:%M:%S %Z"), wxDateTime::Local);
+    const wxString defaultName = now.Format(_("%Y%m%d-%H%M%S.7386"), wxDateTime::Local);
 
-void wx7386UtilityFrame::OnSerialPortSettings(wxCommandEvent& WXUNUSED(event))
-{
+    wxFileDialog dialog(this, _("Save 7386 Configuration File"), m_strFileSavePath, defaultName,
+                        kConfigurationFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_PREVIEW,
+                        wxDefaultPosition, wxDefaultSize, wxT("filedlg"));
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+
+    wxString path = ChosenPath(dialog);
+    if (path.empty())
+        return;
+    if (!path.EndsWith(kConfigurationExtension))
+    {
+        path += kConfigurationExtension;
+        // The dialog asked about the name typed, not about this one.
+        if (wxFileName::Exists(path)
+            && wxMessageBox(wxString::Format(_("File '%s' already exists, do you really want to overwrite it?"),
+                                             path),
+                            _("Confirm"), wxYES_NO) != wxYES)
+            return;
+    }
+    const wxFileName chosen(path);
+    m_strFileSavePath = chosen.GetPath();
+    m_strFileSaveName = chosen.GetFullName();
+
+    GetAllDialogValues();
+    if (!m_Device.SaveConfigurationFile(path, wxString(PROGRAM_VERSION), timestamp))
+        ShowMessage(_("There was an error saving the configuration file"));
 }
 
 bool wx7386UtilityFrame::PrepareFirmwareUpload()
 {
-    // No firmware file can be chosen yet, so no image is loaded.
+    // Emptied first, so that a cancelled choice leaves no image either.
     m_Device.ClearFirmwareImages();
-    return false;
+
+    wxFileDialog dialog(this, _("Load 7386 Firmware File"), m_strFirmwarePath, m_strFirmwareName,
+                        kFirmwareFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
+                        wxT("filedlg"));
+    dialog.SetFilterIndex(FirmwareFilterIndex(m_strFirmwareName));
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+
+    const wxString path = ChosenPath(dialog);
+    const wxFileName chosen(path);
+    m_strFirmwarePath = chosen.GetPath();
+    m_strFirmwareName = chosen.GetFullName();
+
+    wxString error;
+    wxFFileInputStream file(path, wxT("rb"));
+    if (!path.AfterLast('.').IsSameAs(wxT("zip"), false))
+    {
+        m_Device.LoadFirmwareImage(&file, ProcessorWord(m_strFirmwareName), error);
+    }
+    else
+    {
+        wxZipInputStream zip(file, wxConvLocal);
+        const int entries = zip.GetTotalEntries();
+        if (entries > static_cast<int>(kMaxZipEntries))
+            error = wxString::Format(_("Zip file conatins too many files (%d)"), entries);
+        else if (entries < 1)
+            error = wxT("Zip file contains no files");
+        else
+        {
+            // Each entry is read from the archive itself: its name never
+            // becomes part of a location, so "#" or "file:" in it is just text.
+            for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry;
+                 entry.reset(zip.GetNextEntry()))
+            {
+                if (entry->IsDir() || !zip.OpenEntry(*entry))
+                    continue;
+                const bool loaded = m_Device.LoadFirmwareImage(&zip, ProcessorWord(entry->GetName()), error);
+                zip.CloseEntry();
+                if (!loaded)
+                    break;
+            }
+            if (error.empty() && m_Device.m_aFirmwareImages.empty())
+                error = wxString::Format(_("No firmware image could be read from %s"), path);
+        }
+    }
+
+    if (!error.empty())
+    {
+        ShowMessage(error);
+        m_Device.ClearFirmwareImages();
+        return false;
+    }
+
+    const size_t count = m_Device.m_aFirmwareImages.size();
+    wxString summary = wxString::Format(_("Successfully loaded firmware image%s\n"),
+                                        count >= 2 ? wxT("s") : wxT(""));
+    for (size_t i = 0; i < count; ++i)
+    {
+        const int index = static_cast<int>(i);
+        summary += wxString::Format(_("%d: Version: %s, Size: %ld\n"), index + 1, m_Device.GetImageVersion(index),
+                                    static_cast<long>(m_Device.GetImageLength(index)));
+    }
+    if (count >= 2)
+        summary += wxT("\nNote: The program will automatically select the appropriate image to be uploaded to "
+                       "the target device.\n");
+    summary += wxT("\nContinue with Upload?");
+    if (wxMessageBox(summary, wxT("Load Firmware Image File"), wxOK | wxCANCEL) != wxOK)
+        m_Device.ClearFirmwareImages();
+    return !m_Device.m_aFirmwareImages.empty();
+}
+
+void wx7386UtilityFrame::OnSerialPortSettings(wxCommandEvent& WXUNUSED(event))
+{
+    SerialPortSettings dialog(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    dialog.m_eMaxBaudRate = eBAUDRATE_38400;
+    dialog.SetSerialPortInterface(&m_SerialPortInterface);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+
+    if (m_SerialPortInterface.GetNumberOfAvailableSerialPorts() > 0)
+    {
+        SetStatusText(m_SerialPortInterface.GetSerialPortName(-1), 1);
+        SetStatusText(m_SerialPortInterface.GetBaudRateString(-1), 2);
+        SetStatusText(m_SerialPortInterface.GetProtocolString(-1, -1, -1), 3);
+    }
+    else
+    {
+        SetStatusText(wxEmptyString, 1);
+        SetStatusText(wxEmptyString, 2);
+        SetStatusText(wxEmptyString, 3);
+    }
+    UpdateStatusFieldWidths();
 }
 
 bool wx7386UtilityFrame::LoadSettings()
@@ -64,21 +287,22 @@ bool wx7386UtilityFrame::LoadSettings()
         return false;
 
     wxString text;
-    long number = 0;
+    int number = 0;
     if (m_pConfig->Read(_("SerialPort"), &text))
         m_SerialPortInterface.SetSerialPort(text);
-    if (m_pConfig->Read(_("BaudRate"), &number))
+    if (ReadNumber(m_pConfig, _("BaudRate"), number))
     {
-        const BaudRateEnum rate = m_SerialPortInterface.GetBaudRateEnum(static_cast<int>(number));
+        // The PC's own port runs at 38400 at most.
+        const BaudRateEnum rate = m_SerialPortInterface.GetBaudRateEnum(number);
         if (rate != eBAUDRATE_UNDEFINED && rate <= eBAUDRATE_38400)
             m_SerialPortInterface.SetBaudRateEnum(rate);
     }
-    if (m_pConfig->Read(_("DataBits"), &number))
-        m_SerialPortInterface.SetDataBitsEnum(m_SerialPortInterface.GetDataBitsEnum(static_cast<int>(number)));
+    if (ReadNumber(m_pConfig, _("DataBits"), number))
+        m_SerialPortInterface.SetDataBitsEnum(m_SerialPortInterface.GetDataBitsEnum(number));
     if (m_pConfig->Read(_("Parity"), &text))
         m_SerialPortInterface.SetParityEnum(m_SerialPortInterface.GetParityEnum(text, true));
-    if (m_pConfig->Read(_("StopBits"), &number))
-        m_SerialPortInterface.SetStopBitsEnum(m_SerialPortInterface.GetStopBitsEnum(static_cast<int>(number)));
+    if (ReadNumber(m_pConfig, _("StopBits"), number))
+        m_SerialPortInterface.SetStopBitsEnum(m_SerialPortInterface.GetStopBitsEnum(number));
 
     m_strFileSavePath = m_pConfig->Read(_("FileSavePath"), wxEmptyString);
     m_strFileSaveName = m_pConfig->Read(_("FileSaveName"), wxEmptyString);

@@ -159,11 +159,6 @@ inline bool ValidIndex(int index)
 // Beyond every range; what a number too large for 32 bits reads as.
 const long long kTooLarge = 1LL << 40;
 
-inline bool FitsInt(long long value)
-{
-    return value >= INT_MIN && value <= INT_MAX;
-}
-
 // Lenient reading: blanks, a sign, the leading digits; no digits reads as
 // 0. A number too large for 32 bits reads as +-kTooLarge, which fails every
 // range test instead of wrapping.
@@ -478,7 +473,7 @@ bool MyDevice::ParseResponseString(const wxString& response)
     if (header.StartsWith("PD"))
     {
         long long v = ReadNumber(value);
-        if (!channelOk || !FitsInt(v))
+        if (!channelOk)
             return false;
         // A delay of a day or more, or a negative one, reads as no delay.
         if (v < 0 || v >= kHundredthsPerDay)
@@ -562,8 +557,6 @@ bool MyDevice::ParseResponseString(const wxString& response)
     if (header.IsSameAs("LK", false))
     {
         const long long v = ReadNumber(value);
-        if (!FitsInt(v))
-            return false;
         if (v <= 0)
         {
             m_nOutOfLockMode = (v < 0) ? eOUTOFLOCK_UNLOCK_OFF : eOUTOFLOCK_ZERO_DELAY;

@@ -224,6 +224,6 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
         SetPayload(pEvent, wxString::Format(_("%s 100%%"), strLabel), 100, eWORKERSTATUS_PROGRESS);
         Post(pEvent, pEvtHandler);
     }
-    if (bResult) pInterface->Close();
+    pInterface->Close();
     return bResult;
 }

@@ -19,8 +19,8 @@ const long IRIGTab::ID_STATICTEXT2 = wxNewId();
 const long IRIGTab::ID_CHOICE3 = wxNewId();
 const long IRIGTab::ID_CHOICE4 = wxNewId();
 
-BEGIN_EVENT_TABLE(IRIGTab, wxPanel)
-END_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(IRIGTab, wxPanel)
+wxEND_EVENT_TABLE()
 
 namespace
 {

@@ -52,7 +52,7 @@ private:
     MyDevice* m_pDevice;
     wxBoxSizer* m_pTopSizer;
 
-    DECLARE_EVENT_TABLE()
+    wxDECLARE_EVENT_TABLE();
 };
 
 #endif

@@ -86,8 +86,8 @@ const long ProgrammablePulseTab::ID_PANEL9 = wxNewId();
 const long ProgrammablePulseTab::ID_TEXT_ALARMTIME_HUNDREDTHS = wxNewId();
 const long ProgrammablePulseTab::ID_SPINBUTTON_ALARMTIME_HUNDREDTHS = wxNewId();
 
-BEGIN_EVENT_TABLE(ProgrammablePulseTab, wxPanel)
-END_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(ProgrammablePulseTab, wxPanel)
+wxEND_EVENT_TABLE()
 
 namespace
 {
@@ -104,9 +104,13 @@ wxFont IrigHeadingFont()
     return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxT("Sans"));
 }
 
-wxString ChoiceText(int value, const wxString& text)
+typedef wxString (MyDevice::*ChoiceTextGetter)(int, int) const;
+
+// A choice without a selection shows as an empty text; -1 would give the
+// stored setting's text instead.
+wxString ChoiceText(const MyDevice* device, ChoiceTextGetter getter, int channel, int value)
 {
-    return value < 0 ? wxString() : text;
+    return value < 0 ? wxString() : (device->*getter)(channel, value);
 }
 
 wxString PulseTimeText(int days, int hours, int minutes, int seconds, int hundredths)
@@ -373,27 +377,14 @@ ProgrammablePulseTab::~ProgrammablePulseTab()
 {
 }
 
-namespace
-{
-// The panel of a time field has no sizer: it takes the size that holds its children.
-void FitFieldPanel(wxWindow* panel)
-{
-    wxRect bounds;
-    for (wxWindow* child : panel->GetChildren())
-        bounds.Union(child->GetRect());
-    const wxSize size(bounds.GetRight() + 1, bounds.GetBottom() + 1);
-    panel->SetMinSize(size);
-    panel->SetSize(size);
-}
-} // namespace
-
 void ProgrammablePulseTab::SizeSpinButtonToText(wxSpinButton* button, wxTextCtrl* text)
 {
-    const int height = m_pDelayDaysSpin->GetSize().GetHeight();
-    text->SetSize(text->GetSize().GetWidth(), height);
-    button->Move(text->GetPosition().x + text->GetSize().GetWidth(), button->GetPosition().y);
-    button->SetSize(button->GetSize().GetWidth(), height);
-    FitFieldPanel(text->GetParent());
+    // Every row takes the height of the spin controls; the spin button keeps
+    // its real size, which the field fits its panel around.
+    text->SetSize(text->GetSize().GetWidth(), m_pDelayDaysSpin->GetSize().GetHeight());
+    TimeField* field = dynamic_cast<TimeField*>(button->GetParent());
+    if (field)
+        field->PlaceSpinButton();
 }
 
 void ProgrammablePulseTab::InsertRowSpacer(wxWindow* label, wxBoxSizer* column)
@@ -404,21 +395,11 @@ void ProgrammablePulseTab::InsertRowSpacer(wxWindow* label, wxBoxSizer* column)
 
 void ProgrammablePulseTab::SizeTimeField(TimeField* field, int maximum)
 {
-    wxTextCtrl* text = field->GetTextCtrl();
-    wxSize largest;
-    for (int value : {0, maximum})
-    {
-        const wxSize extent = text->GetTextExtent(wxString::Format(_("%02d"), value));
-        largest.x = wxMax(largest.x, extent.x);
-        largest.y = wxMax(largest.y, extent.y);
-    }
-    text->SetSize(text->GetSizeFromTextSize(largest.x, largest.y).GetWidth(), text->GetSize().GetHeight());
-    text->SetMinSize(text->GetSize());
+    wxArrayString texts;
+    texts.Add(wxString::Format(_("%02d"), 0));
+    texts.Add(wxString::Format(_("%02d"), maximum));
+    field->SizeToTexts(texts);
     field->SetRange(0, maximum);
-    wxSpinButton* button = field->GetSpinButton();
-    button->Move(text->GetPosition().x + text->GetSize().GetWidth(), button->GetPosition().y);
-    button->SetSize(button->GetSize().GetWidth(), text->GetSize().GetHeight());
-    FitFieldPanel(field);
 }
 
 void ProgrammablePulseTab::SetOutputChannel(OutputChannelEnum channel)
@@ -682,29 +663,29 @@ void ProgrammablePulseTab::CompareControlValues(wxArrayString& lines)
     int device = d->GetPulseMode(channel);
     if (program != device)
         lines.Add(wxString::Format(_("Programmable Pulse %c Mode\t%s\t%s"), letter,
-                                   ChoiceText(program, d->GetPulseModeString(channel, program)),
-                                   ChoiceText(device, d->GetPulseModeString(channel, device))));
+                                   ChoiceText(d, &MyDevice::GetPulseModeString, channel, program),
+                                   ChoiceText(d, &MyDevice::GetPulseModeString, channel, device)));
 
     program = m_pTypeChoice->GetSelection();
     device = d->GetPulseType(channel, -1);
     if (program != device)
         lines.Add(wxString::Format(_("Programmable Pulse %c Type\t%s\t%s"), letter,
-                                   ChoiceText(program, d->GetPulseTypeString(channel, program)),
-                                   ChoiceText(device, d->GetPulseTypeString(channel, device))));
+                                   ChoiceText(d, &MyDevice::GetPulseTypeString, channel, program),
+                                   ChoiceText(d, &MyDevice::GetPulseTypeString, channel, device)));
 
     program = m_pPolarityChoice->GetSelection();
     device = d->GetPulsePolarity(channel, -1);
     if (program != device)
         lines.Add(wxString::Format(_("Programmable Pulse %c Polarity\t%s\t%s"), letter,
-                                   ChoiceText(program, d->GetPulsePolarityString(channel, program)),
-                                   ChoiceText(device, d->GetPulsePolarityString(channel, device))));
+                                   ChoiceText(d, &MyDevice::GetPulsePolarityString, channel, program),
+                                   ChoiceText(d, &MyDevice::GetPulsePolarityString, channel, device)));
 
     program = m_pTimeReferenceChoice->GetSelection();
     device = d->GetPulseTimeReference(channel, -1);
     if (program != device)
         lines.Add(wxString::Format(_("Programmable Pulse %c Time Reference\t%s\t%s"), letter,
-                                   ChoiceText(program, d->GetPulseTimeReferenceString(channel, program)),
-                                   ChoiceText(device, d->GetPulseTimeReferenceString(channel, device))));
+                                   ChoiceText(d, &MyDevice::GetPulseTimeReferenceString, channel, program),
+                                   ChoiceText(d, &MyDevice::GetPulseTimeReferenceString, channel, device)));
 
     if (m_eOutputChannel == eOUTPUTCHANNEL_B)
     {
@@ -717,15 +698,15 @@ void ProgrammablePulseTab::CompareControlValues(wxArrayString& lines)
         device = d->GetIrigMode(eOUTPUTCHANNEL_B, -1);
         if (program != device)
             lines.Add(wxString::Format(_("IRIG Channel B Mode\t%s\t%s"),
-                                       ChoiceText(program, d->GetIrigModeString(eOUTPUTCHANNEL_B, program)),
-                                       ChoiceText(device, d->GetIrigModeString(eOUTPUTCHANNEL_B, device))));
+                                       ChoiceText(d, &MyDevice::GetIrigModeString, eOUTPUTCHANNEL_B, program),
+                                       ChoiceText(d, &MyDevice::GetIrigModeString, eOUTPUTCHANNEL_B, device)));
 
         program = m_pIrigTimeReferenceChoice->GetSelection();
         device = d->GetIrigTimeReference(eOUTPUTCHANNEL_B, -1);
         if (program != device)
             lines.Add(wxString::Format(_("IRIG Channel B Time Reference\t%s\t%s"),
-                                       ChoiceText(program, d->GetIrigTimeReferenceString(eOUTPUTCHANNEL_B, program)),
-                                       ChoiceText(device, d->GetIrigTimeReferenceString(eOUTPUTCHANNEL_B, device))));
+                                       ChoiceText(d, &MyDevice::GetIrigTimeReferenceString, eOUTPUTCHANNEL_B, program),
+                                       ChoiceText(d, &MyDevice::GetIrigTimeReferenceString, eOUTPUTCHANNEL_B, device)));
     }
 
     wxString programText = PulseTimeText(

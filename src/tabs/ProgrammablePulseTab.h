@@ -199,7 +199,7 @@ private:
     wxBoxSizer* m_pSecondColonColumn;
     wxBoxSizer* m_pPointColumn;
 
-    DECLARE_EVENT_TABLE()
+    wxDECLARE_EVENT_TABLE();
 };
 
 #endif

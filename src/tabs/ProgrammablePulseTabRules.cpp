@@ -205,7 +205,9 @@ void ProgrammablePulseTab::OnTimeSpin(wxSpinEvent& event)
 
 void ProgrammablePulseTab::OnTimeTextKillFocus(wxFocusEvent& event)
 {
-    CheckTimeText(event.GetId());
+    // The focus also leaves when the page goes away, with its fields half gone.
+    if (!IsBeingDeleted())
+        CheckTimeText(event.GetId());
     event.Skip();
 }
 

@@ -177,10 +177,8 @@ SettingSpinCtrl::SettingSpinCtrl(wxWindow* parent, wxWindowID id, const wxString
                                  const wxPoint& pos, const wxSize& size, long style,
                                  int nMin, int nMax, int nInitial, const wxString& name)
     : wxSpinCtrl(parent, id, value, pos, size, style, nMin, nMax, nInitial, name),
-      m_bUnset(false), m_bKeyTyped(false)
+      m_bUnset(false)
 {
-    Bind(wxEVT_CHAR, &SettingSpinCtrl::OnChar, this);
-    Bind(wxEVT_TEXT, &SettingSpinCtrl::OnText, this);
     Bind(wxEVT_SPINCTRL, &SettingSpinCtrl::OnSpin, this);
 }
 
@@ -191,11 +189,11 @@ void SettingSpinCtrl::SetModelValue(int nValue)
         SetValue(nValue);
         return;
     }
-    // The spin steps then start from the lowest value.
+    // The arrows then start from the lowest value; the empty text stays
+    // until the user types or steps (the toolkit keeps a text it was given).
     wxSpinCtrl::SetValue(GetMin());
     wxSpinCtrl::SetValue(wxString());
     m_bUnset = true;
-    m_bKeyTyped = false;
 }
 
 void SettingSpinCtrl::SetValue(int nValue)
@@ -224,33 +222,6 @@ void SettingSpinCtrl::SizeToRange(int nMin, int nMax, const wxString& strFormat)
     SetSize(size.x, GetSize().y);
     SetMinSize(GetSize());
     SetRange(nMin, nMax);
-}
-
-void SettingSpinCtrl::OnChar(wxKeyEvent& event)
-{
-    m_bKeyTyped = true;
-    event.Skip();
-}
-
-void SettingSpinCtrl::OnText(wxCommandEvent& event)
-{
-    if (m_bUnset)
-    {
-        if (m_bKeyTyped)
-        {
-            m_bUnset = false;
-        }
-        else if (!wxSpinCtrl::GetTextValue().empty())
-        {
-            // The toolkit filled in a number on its own (on focus loss):
-            // nobody chose it, so the control shows no number again.
-            CallAfter([this]() {
-                if (m_bUnset)
-                    wxSpinCtrl::SetValue(wxString());
-            });
-        }
-    }
-    event.Skip();
 }
 
 void SettingSpinCtrl::OnSpin(wxSpinEvent& event)

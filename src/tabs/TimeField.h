@@ -80,7 +80,8 @@ private:
 };
 
 // A spin control that can hold "no value": given an out-of-range value it
-// shows an empty text and reports IsUnset() until the user changes it.
+// shows an empty text and reports IsUnset() until it shows a number again
+// (typed, stepped or set by the program).
 class SettingSpinCtrl : public wxSpinCtrl
 {
 public:
@@ -95,19 +96,17 @@ public:
     void SetValue(const wxString& strText);
     // The value shown (a typed text read within the range).
     int GetValue() const;
-    bool IsUnset() const { return m_bUnset; }
+    // True while it shows no number because the model had none.
+    bool IsUnset() const { return m_bUnset && wxSpinCtrl::GetTextValue().empty(); }
 
     // Spin sizing: width for the wider of the two numbers in the format, then
     // the range.
     void SizeToRange(int nMin, int nMax, const wxString& strFormat = wxT("%d"));
 
 private:
-    void OnChar(wxKeyEvent& event);
-    void OnText(wxCommandEvent& event);
     void OnSpin(wxSpinEvent& event);
 
     bool m_bUnset;
-    bool m_bKeyTyped;
 };
 
 // Choice sizing: appends the texts and sizes the choice for the largest one.

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace
@@ -206,13 +207,22 @@ const ParseCase kCases[] = {
     { "SS:1", true, [](const MyDevice& d) { EXPECT_EQ(d.m_nSurveyMode, 1); } },
     { "SS:2", false, nullptr },
 
-    // Numbers beyond 32 bits are out of range, never wrapped
+    // Numbers beyond 32 bits are out of range, never wrapped; a line whose
+    // own rule takes such values (a delay of a day or more reads as none, a
+    // negative out-of-lock value is Unlock Off) still takes them.
     { "DA:4294967296", false, nullptr },
     { "EV:4294967297", false, nullptr },
     { "DA:99999999999999999999999999", false, nullptr },
-    { "LK:-99999999999", false, nullptr },
-    { "LK:4294967341", false, nullptr },
-    { "PDA:99999999999", false, nullptr },
+    { "LK:-99999999999", true, [](const MyDevice& d) { EXPECT_EQ(d.m_nOutOfLockMode, 0);
+                                                       EXPECT_EQ(d.m_nUnlockDelay, 1); } },
+    { "LK:4294967341", false, [](const MyDevice& d) { EXPECT_EQ(d.m_nOutOfLockMode, 2);
+                                                      EXPECT_EQ(d.m_nUnlockDelay, -999); } },
+    { "PDA:99999999999", true,
+      [](const MyDevice& d) { ExpectTime(A(d).m_tPulseDelay, 1, 0, 0, 0, 0); },
+      [](MyDevice& d) { d.m_aOutputChannel[0].m_tPulseDelay = PulseTime{ 1, 5, 6, 7, 8 }; } },
+    { "PDB:-4294967296", true,
+      [](const MyDevice& d) { ExpectTime(B(d).m_tPulseDelay, 0, 0, 0, 0, 0); },
+      [](MyDevice& d) { d.m_aOutputChannel[1].m_tPulseDelay = PulseTime{ 0, 5, 6, 7, 8 }; } },
     { "PWA:-4294967296", false, nullptr },
     { "LT:-4294967296", false, nullptr },
     { "DT2:1 1 1 4294967296", false,
@@ -267,6 +277,11 @@ const ParseCase kCases[] = {
     { " EV:1", false, nullptr },
     { "EV :1", false, nullptr },
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << '"' << c.line << '"';
+}
 
 class CommandsParse : public testing::TestWithParam<ParseCase>
 {

@@ -16,6 +16,16 @@ using FwTest::WithChecksum;
 
 namespace
 {
+// Cases are named by their name field.
+struct ParamName
+{
+    template <class T>
+    std::string operator()(const ::testing::TestParamInfo<T>& info) const
+    {
+        return info.param.name;
+    }
+};
+
 struct LoadResult
 {
     bool ok;
@@ -126,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"CutInsideData", ":10000000010203040506\r\n", "Hex file line 1 has illegal value (offset=21)"},
         // A cut record is never skipped as a blank line would be.
         ErrorCase{"ShortRecord", ":10000000\r\n" + kValid, "Hex file line 1 has illegal value (offset=9)"},
+        // A NUL byte ends the line there; the text stream never stalls on it.
+        ErrorCase{"NulInsideRecord", ":10000000A5A5A5" + std::string(1, '\0') + "A5A5A5A5A5A5A5A5A5A5A5A5A500\r\n",
+                  "Hex file line 1 has illegal value (offset=15)"},
         ErrorCase{"ChecksumFailed", ":0300300002337A1F\r\n", "Hex file line 1 checksum failed"},
         ErrorCase{"ChecksumFailedAtLine2", FirstLines(kValid, 1) + ":0300300002337A1D\r\n",
                   "Hex file line 2 checksum failed"},
@@ -147,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"Empty", "", "Hex file doesn't contain model indicator"},
         // Records after a blank line count: this one breaks the image.
         ErrorCase{"BadRecordAfterBlankLine", kValid + "\r\n" + ":0300300002337A1F\r\n",
-                  "Hex file line 35 checksum failed"}));
+                  "Hex file line 35 checksum failed"}),
+    ParamName());
 
 TEST(FirmwareReader, NullStreamIsRefused)
 {
@@ -211,6 +225,7 @@ TEST(FirmwareReader, ReadsTheRecordsThatFollow)
         {"no line end at the end", head + example + tail.substr(0, tail.size() - 2)},
         {"characters after the checksum", head + ":0300300002337A1E;note\r\n" + tail},
         {"notes after a blank line", body + "\r\nBuilt from the sources of 1 Aug 2013\r\nsecond note line\r\n"},
+        {"NUL bytes after a blank line", body + "\r\n" + std::string(2, '\0') + "Built from the sources\r\n"},
     };
     for (const Case& c : cases)
     {
@@ -299,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"FullMonthName", "1 July 2013", "Atmel", "atmel",
                     "Unrecognized version data in hex file (1 July 2013)", ""},
         VersionCase{"NotADate", "Version 2", "Atmel", "atmel", "Unrecognized version data in hex file (Version 2)", ""},
-        VersionCase{"NoDate", "", "Atmel", "atmel", "Unrecognized version data in hex file ()", ""}));
+        VersionCase{"NoDate", "", "Atmel", "atmel", "Unrecognized version data in hex file ()", ""}),
+    ParamName());
 
 TEST(FirmwareReader, MarkerDecoyBeforeTheBlockIsPassedOver)
 {

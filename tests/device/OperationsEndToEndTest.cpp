@@ -12,32 +12,6 @@ using namespace OpsTest;
 
 namespace
 {
-typedef std::vector<std::string> Commands;
-
-// Connected port COM 2 (index 1) throughout.
-const Commands kEstablish = {"0YB", "1,0,1YB", "ZM", "PT", "VE"};
-
-const Commands kRead = {
-    "9,0PM", "9,0PT", "9,0PP", "9,0PS", "9999999,0PD", "9999999,0PW", "0,0AL",
-    "9,1PM", "9,1PT", "9,1PP", "9,1PS", "9999999,1PD", "9999999,1PW", "0,1AL",
-    "9999PF", "1,9DT", "2,99DT", "3,99DT", "999LT", "100LK", "9,0EV", "9TA", "9999999DA", "9,9FP",
-    "9,9,0IR", "9,9,1IR", "9SS", "2,5,0,0,0YB", "2,6,0,0,0YB", "99,0,0,0BR", "99,0,0,1BR", "1,1,1YB"};
-
-// DistinctSettings() as the write table sends it.
-const Commands kWriteDistinct = {
-    "0,0PM", "3,0PT", "1,0PP", "1,0PS", "200,13,45,7,89,0AL", "123456,0PD", "8644321,0PW",
-    "3,1PM", "5,1PT", "0,1PP", "0,1PS", "366,23,59,59,99,1AL", "7654321,1PD", "250,1PW",
-    "750PF", "1,2DT", "2,2,1,0,120DT", "3,9,3,6,1439DT", "-270LT", "45LK", "1,0EV", "1TA",
-    "654321DA", "1,2FP", "1,0,0IR", "0,1,1IR", "1SS", "12,3600,1,0BR", "16,9999,0,1BR",
-    "1,1,1YB", "2,4,0,1,2,0YB", "2,2,1,0,0,1YB"};
-
-Commands Join(const Commands& a, const Commands& b)
-{
-    Commands all(a);
-    all.insert(all.end(), b.begin(), b.end());
-    return all;
-}
-
 SimulatedClock::Identity TestIdentity()
 {
     SimulatedClock::Identity id;
@@ -109,7 +83,7 @@ TEST_F(OperationsEndToEnd, EstablishThenReadGivesTheClockStateFieldForField)
     for (const std::string& name : DifferingFields(model, clock))
         ADD_FAILURE() << name << ": model " << model.at(name) << ", clock " << clock.at(name);
 
-    EXPECT_EQ(Join(kEstablish, kRead), m_clock.Log());
+    EXPECT_EQ(Join(kEstablish, kRead), LogOf(37));
     EXPECT_TRUE(Sleeps::Pauses().empty()) << "a read pauses after no command";
 
     std::vector<bool> answered(32, true);
@@ -125,13 +99,13 @@ TEST_F(OperationsEndToEnd, WriteLeavesTheClockEqualToTheModel)
     SetModelFromClock(m_device, DistinctSettings());
 
     ASSERT_TRUE(RunCommand(eOPERATION_WRITE));
+    // Once the clock has taken the last command, its state is final.
+    EXPECT_EQ(Join(kEstablish, kWriteDistinct), LogOf(37));
 
     const FieldMap model = ModelSettingFields(m_device);
     const FieldMap clock = ClockSettingFields(m_clock.GetSettings());
     for (const std::string& name : DifferingFields(model, clock))
         ADD_FAILURE() << name << ": model " << model.at(name) << ", clock " << clock.at(name);
-
-    EXPECT_EQ(Join(kEstablish, kWriteDistinct), m_clock.Log());
 
     // After every write command: 200 ms, or 5 ms per character when longer.
     std::vector<unsigned long> pauses;
@@ -176,7 +150,7 @@ TEST_F(OperationsEndToEnd, VerifyAfterAChangeOnTheClockShowsExactlyThatField)
 
         EXPECT_EQ(std::vector<std::string>{change.field},
                   DifferingFields(program, ModelSettingFields(m_device)));
-        EXPECT_EQ(Join(kEstablish, kRead), m_clock.Log());
+        EXPECT_EQ(Join(kEstablish, kRead), LogOf(37));
         const std::vector<Report> reports = m_events.Reports();
         ASSERT_FALSE(reports.empty());
         EXPECT_EQ("Verifying... 100%", reports.back().message);
@@ -195,7 +169,7 @@ TEST_F(OperationsEndToEnd, ClearEventsSendsExactlyTheTwoCommands)
     ASSERT_TRUE(RunCommand(eOPERATION_CLEAR_EVENTS));
 
     const std::string clear = "0," + std::to_string(kSimClearEventsConfirmation) + "EV";
-    EXPECT_EQ(Join(kEstablish, {clear, "1,1,1YB"}), m_clock.Log());
+    EXPECT_EQ(Join(kEstablish, {clear, "1,1,1YB"}), LogOf(7));
     EXPECT_EQ(1, m_clock.EventsCleared());
     EXPECT_EQ((std::vector<unsigned long>{200, 200}), Sleeps::Pauses());
     ExpectCountedProgress(AfterEstablish(m_events.Reports()), "Clearing Events...", 2, {false, false});
@@ -236,7 +210,7 @@ TEST_F(OperationsEndToEnd, EachRunStartsWithoutAPreviousCommand)
     const std::vector<Report> errors = m_events.Errors();
     ASSERT_EQ(1u, errors.size());
     EXPECT_EQ(eWORKERSTATUS_NO_VALID_RESPONSE, errors[0].status);
-    EXPECT_EQ(Join(kEstablish, {"9,0PM"}), m_clock.Log());
+    EXPECT_EQ(Join(kEstablish, {"9,0PM"}), LogOf(6));
     EXPECT_EQ(-1, m_device.m_aOutputChannel[0].m_nPulseMode);
     ExpectPortReleased();
 }

@@ -37,8 +37,9 @@ struct FaultRow
     // For a failing row: the one error report; nullptr when none may come.
     const char* message;
     long status;
-    // The last command the clock receives (empty: none at all).
-    std::string lastCommand;
+    // How many commands reach the clock (the run's end is asserted from
+    // the log: a read or write row must stop at its fault).
+    size_t commands;
     std::function<void(const MyDevice&, Context&)> check;
     // Runs on the test thread while the worker runs (cancel).
     std::function<void(Context&, WorkerThread&)> whileRunning;
@@ -82,18 +83,18 @@ void ReadAll(const MyDevice& device, Context& c)
         ADD_FAILURE() << name << ": model " << model.at(name) << ", clock " << clock.at(name);
 }
 
+// Establish sends 5 commands, a read 32; "9,1PS" is read command 11.
 const FaultRow kRows[] = {
-    {"NoAnswer", Fault(Kind::NoAnswer, "9,1PS"), false, kProblem, eWORKERSTATUS_NO_VALID_RESPONSE, "9,1PS",
+    {"NoAnswer", Fault(Kind::NoAnswer, "9,1PS"), false, kProblem, eWORKERSTATUS_NO_VALID_RESPONSE, 16,
      [](const MyDevice& d, Context&) { EXPECT_EQ(-1, d.m_aOutputChannel[1].m_nPulseTimeReference); }, {}},
-    {"LateAnswerWithinTheTries", Fault(Kind::LateAnswer, "ZM", "", 1500), true, nullptr, 0, "1,1,1YB", ReadAll,
-     {}},
+    {"LateAnswerWithinTheTries", Fault(Kind::LateAnswer, "ZM", "", 1500), true, nullptr, 0, 37, ReadAll, {}},
     {"PartialLineCompletedInALaterSlice",
      [](Context& c) {
          SimulatedClock::Fault fault = MakeFault(Kind::PartialLine, "9999999DA", "", 1300);
          fault.splitAt = 5;     // "DA:65" first, "4321" after the first try ran out
          c.clock.AddFault(fault);
      },
-     true, nullptr, 0, "1,1,1YB",
+     true, nullptr, 0, 37,
      [](const MyDevice& d, Context& c) {
          EXPECT_EQ(c.clock.GetSettings().cableDelay, d.m_nCableDelay);
          ReadAll(d, c);
@@ -105,26 +106,25 @@ const FaultRow kRows[] = {
          fault.count = -1;
          c.clock.AddFault(fault);
      },
-     true, nullptr, 0, "1,1,1YB", ReadAll, {}},
+     true, nullptr, 0, 37, ReadAll, {}},
     {"EchoOnTheAnswersLine",
      [](Context& c) {
          SimulatedClock::Fault fault = MakeFault(Kind::EchoSameLine, "");
          fault.count = -1;
          c.clock.AddFault(fault);
      },
-     true, nullptr, 0, "1,1,1YB", ReadAll, {}},
+     true, nullptr, 0, 37, ReadAll, {}},
     // Three echo lines would use up every try if an echo counted as one.
     {"RepeatedEchoOfTheCommand", Fault(Kind::GarbageBefore, "9,0PT", "9,0PT\r9,0PT\r9,0PT\r"), true, nullptr,
-     0, "1,1,1YB", ReadAll, {}},
+     0, 37, ReadAll, {}},
     {"LateEchoOfThePreviousCommand", Fault(Kind::GarbageBefore, "9,0PT", "9,0PM\r9,0PM\r9,0PM\r"), true,
-     nullptr, 0, "1,1,1YB", ReadAll, {}},
-    {"NoiseBeforeTheAnswerOnItsLine", FaultOnRead(Kind::GarbageBefore, "#\xFF~ "), true, nullptr, 0,
-     "1,1,1YB", ReadAll, {}},
-    {"NoiseLineBeforeTheAnswer", FaultOnRead(Kind::GarbageBefore, "~~#\r"), true, nullptr, 0, "1,1,1YB",
+     nullptr, 0, 37, ReadAll, {}},
+    {"NoiseBeforeTheAnswerOnItsLine", FaultOnRead(Kind::GarbageBefore, "#\xFF~ "), true, nullptr, 0, 37,
      ReadAll, {}},
-    {"QuestionMarkForTheModel", Fault(Kind::ReplaceAnswer, "ZM", "?"), true, nullptr, 0, "1,1,1YB",
+    {"NoiseLineBeforeTheAnswer", FaultOnRead(Kind::GarbageBefore, "~~#\r"), true, nullptr, 0, 37, ReadAll, {}},
+    {"QuestionMarkForTheModel", Fault(Kind::ReplaceAnswer, "ZM", "?"), true, nullptr, 0, 37,
      [](const MyDevice& d, Context&) { EXPECT_EQ("7386", d.m_strModel); }, {}},
-    {"QuestionMarkForTheProcessor", Fault(Kind::ReplaceAnswer, "PT", "?"), true, nullptr, 0, "1,1,1YB",
+    {"QuestionMarkForTheProcessor", Fault(Kind::ReplaceAnswer, "PT", "?"), true, nullptr, 0, 37,
      [](const MyDevice& d, Context&) { EXPECT_EQ("Philips", d.m_strProcessor); }, {}},
     {"ProcessorAnswerEndingInTekmos",
      [](Context& c) {
@@ -133,10 +133,9 @@ const FaultRow kRows[] = {
          c.clock.SetIdentity(id);
          c.clock.AddFault(MakeFault(Kind::ReplaceAnswer, "PT", "CPU=Tekmos"));
      },
-     true, nullptr, 0, "1,1,1YB", [](const MyDevice& d, Context&) { EXPECT_EQ("Tekmos", d.m_strProcessor); },
-     {}},
+     true, nullptr, 0, 37, [](const MyDevice& d, Context&) { EXPECT_EQ("Tekmos", d.m_strProcessor); }, {}},
     {"ProcessorAnswerEndingInLowerCaseTekmos", Fault(Kind::ReplaceAnswer, "PT", "CPU=tekmos"), false,
-     "Unrecognized processor", eWORKERSTATUS_WRONG_DEVICE, "PT",
+     "Unrecognized processor", eWORKERSTATUS_WRONG_DEVICE, 4,
      [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strProcessor.empty()); }, {}},
     {"OtherModel",
      [](Context& c) {
@@ -144,13 +143,13 @@ const FaultRow kRows[] = {
          id.model = "7385";
          c.clock.SetIdentity(id);
      },
-     false, "The connected device is not a model 7386", eWORKERSTATUS_WRONG_DEVICE, "ZM",
+     false, "The connected device is not a model 7386", eWORKERSTATUS_WRONG_DEVICE, 3,
      [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strModel.empty()); }, {}},
     {"OutOfRangeValue", Fault(Kind::ReplaceAnswer, "9,1PM", "PMB:4"), false, kProblem,
-     eWORKERSTATUS_NO_VALID_RESPONSE, "9,1PM",
+     eWORKERSTATUS_NO_VALID_RESPONSE, 13,
      [](const MyDevice& d, Context&) { EXPECT_EQ(-1, d.m_aOutputChannel[1].m_nPulseMode); }, {}},
     {"HangUpInTheMiddleOfARead", Fault(Kind::HangUp, "9999999DA", "DA:65"), false, kProblem,
-     eWORKERSTATUS_NO_VALID_RESPONSE, "9999999DA",
+     eWORKERSTATUS_NO_VALID_RESPONSE, 28,
      [](const MyDevice& d, Context& c) {
          EXPECT_TRUE(c.clock.HungUp());
          EXPECT_EQ(-1, d.m_nCableDelay) << "half an answer was stored";
@@ -164,14 +163,13 @@ const FaultRow kRows[] = {
          // the next command meets a dead line.
          Sleeps::BlockAtPause(2, [pClock]() { return pClock->HungUp(); });
      },
-     false, kProblem, eWORKERSTATUS_COMMAND_FAILED, "3,0PT", {}, {}, eOPERATION_WRITE},
-    {"CancelDuringARead", Fault(Kind::NoAnswer, "9,1PS"), false, nullptr, 0, "9,1PS", {},
+     false, kProblem, eWORKERSTATUS_COMMAND_FAILED, 7, {}, {}, eOPERATION_WRITE},
+    {"CancelDuringARead", Fault(Kind::NoAnswer, "9,1PS"), false, nullptr, 0, 16, {},
      [](Context& c, WorkerThread& thread) {
-         ASSERT_TRUE(c.clock.WaitForCommands(5 + 11, std::chrono::seconds(20)));
+         ASSERT_TRUE(c.clock.WaitForCommands(16, std::chrono::seconds(20)));
          thread.Delete();
      }},
-    {"CancelDuringAWrite", [](Context&) { Sleeps::BlockAtPause(10); }, false, nullptr, 0, "0,1PP",
-     [](const MyDevice&, Context& c) { EXPECT_EQ(10u, c.clock.Log().size() - 5); },
+    {"CancelDuringAWrite", [](Context&) { Sleeps::BlockAtPause(10); }, false, nullptr, 0, 15, {},
      [](Context&, WorkerThread& thread) {
          ASSERT_TRUE(Sleeps::WaitUntilBlocked(20000));
          thread.Delete();
@@ -184,7 +182,7 @@ const FaultRow kRows[] = {
          ASSERT_EQ(1, c.serial.ScanForAvailableSerialPorts(true));
          ASSERT_EQ(0, ::unlink(c.linkPath.c_str()));
      },
-     false, "Failed to open serial port", eWORKERSTATUS_CANNOT_START, "", {}, {}},
+     false, "Failed to open serial port", eWORKERSTATUS_CANNOT_START, 0, {}, {}},
 };
 
 void PrintTo(const FaultRow& row, std::ostream* os)
@@ -245,14 +243,11 @@ TEST_P(OperationsFaults, EndsAsTheRowSays)
         EXPECT_TRUE(errors.empty()) << errors.front().message;
     }
 
-    const std::vector<std::string> log = m_clock.Log();
-    if (row.lastCommand.empty())
-        EXPECT_TRUE(log.empty());
-    else
-    {
-        ASSERT_FALSE(log.empty());
-        EXPECT_EQ(row.lastCommand, log.back());
-    }
+    // What the worker wrote before it ended may still be on its way.
+    const Commands log = row.commands > 0 ? LogOf(row.commands) : m_clock.Log();
+    const std::vector<std::string> expected = ExpectedTraffic(row.operation);
+    ASSERT_LE(row.commands, expected.size());
+    EXPECT_EQ(std::vector<std::string>(expected.begin(), expected.begin() + row.commands), log);
     if (row.check)
         row.check(m_device, context);
     ExpectPortReleased();

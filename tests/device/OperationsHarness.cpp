@@ -442,6 +442,36 @@ void SetModelFromClock(MyDevice& d, const SimulatedClock::Settings& s)
     }
 }
 
+const Commands kEstablish = {"0YB", "1,0,1YB", "ZM", "PT", "VE"};
+
+const Commands kRead = {
+    "9,0PM", "9,0PT", "9,0PP", "9,0PS", "9999999,0PD", "9999999,0PW", "0,0AL",
+    "9,1PM", "9,1PT", "9,1PP", "9,1PS", "9999999,1PD", "9999999,1PW", "0,1AL",
+    "9999PF", "1,9DT", "2,99DT", "3,99DT", "999LT", "100LK", "9,0EV", "9TA", "9999999DA", "9,9FP",
+    "9,9,0IR", "9,9,1IR", "9SS", "2,5,0,0,0YB", "2,6,0,0,0YB", "99,0,0,0BR", "99,0,0,1BR", "1,1,1YB"};
+
+// DistinctSettings() as the write table sends it.
+const Commands kWriteDistinct = {
+    "0,0PM", "3,0PT", "1,0PP", "1,0PS", "200,13,45,7,89,0AL", "123456,0PD", "8644321,0PW",
+    "3,1PM", "5,1PT", "0,1PP", "0,1PS", "366,23,59,59,99,1AL", "7654321,1PD", "250,1PW",
+    "750PF", "1,2DT", "2,2,1,0,120DT", "3,9,3,6,1439DT", "-270LT", "45LK", "1,0EV", "1TA",
+    "654321DA", "1,2FP", "1,0,0IR", "0,1,1IR", "1SS", "12,3600,1,0BR", "16,9999,0,1BR",
+    "1,1,1YB", "2,4,0,1,2,0YB", "2,2,1,0,0,1YB"};
+
+Commands Join(const Commands& a, const Commands& b)
+{
+    Commands all(a);
+    all.insert(all.end(), b.begin(), b.end());
+    return all;
+}
+
+Commands ExpectedTraffic(DeviceOperation eOperation)
+{
+    if (eOperation == eOPERATION_WRITE)
+        return Join(kEstablish, kWriteDistinct);
+    return Join(kEstablish, kRead);
+}
+
 SimulatedClock::Settings DistinctSettings()
 {
     SimulatedClock::Settings s;
@@ -535,6 +565,12 @@ bool OperationsTest::RunCommand(DeviceOperation eOperation, const std::function<
         },
         whileRunning);
     return bResult;
+}
+
+Commands OperationsTest::LogOf(size_t n)
+{
+    m_clock.WaitForCommands(n, std::chrono::seconds(5));
+    return m_clock.Log();
 }
 
 void OperationsTest::ExpectPortReleased()

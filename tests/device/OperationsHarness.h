@@ -96,6 +96,16 @@ std::vector<std::string> DifferingFields(const FieldMap& a, const FieldMap& b);
 // Puts clock settings into the model, as a user would on the tabs.
 void SetModelFromClock(MyDevice& device, const SimulatedClock::Settings& settings);
 
+// The exact traffic of clean runs, with COM 2 (index 1) as the clock port
+// wired to the PC; the write is DistinctSettings().
+typedef std::vector<std::string> Commands;
+extern const Commands kEstablish;
+extern const Commands kRead;
+extern const Commands kWriteDistinct;
+Commands Join(const Commands& a, const Commands& b);
+// kEstablish followed by the operation's commands.
+Commands ExpectedTraffic(DeviceOperation eOperation);
+
 // A set where every setting differs from the clock's defaults, from the
 // model's reset values and between the two ports and channels.
 SimulatedClock::Settings DistinctSettings();
@@ -117,6 +127,9 @@ protected:
     bool Established() const { return m_bEstablished; }
 
     void ExpectPortReleased();
+    // The clock's log once it holds n commands (the last ones a worker
+    // wrote may still be on their way when it ends), at most 5 s later.
+    Commands LogOf(size_t n);
 
     SimulatedClock m_clock;
     SerialPortInterface m_interface;

@@ -580,7 +580,7 @@ const TypeCase kTypeCases[] = {
     {ePULSETYPE_SECONDS_PER_PULSE, 0x303B9F, 0x0060, "Pulse Period:", 6000000},
 };
 
-INSTANTIATE_TEST_SUITE_P(BothOutputs, OutputTabsTypeRuleTest,
+INSTANTIATE_TEST_SUITE_P(OutputTabs, OutputTabsTypeRuleTest,
                          ::testing::Combine(::testing::Values(0, 1), ::testing::ValuesIn(kTypeCases)),
                          [](const ::testing::TestParamInfo<std::tuple<int, TypeCase>>& info) {
                              return std::string(1, char('A' + std::get<0>(info.param))) + "_type" +
@@ -847,7 +847,7 @@ TEST_F(OutputTabsPageTest, CompareWithoutOutputChannelListsNothing)
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
-// ---- the mends ----
+// ---- no lock-out, no lost or invented values ----
 
 // A configuration without a type line leaves a pulse mode without a type;
 // the page must still let the user choose one.

@@ -335,6 +335,8 @@ TEST_P(ExchangeTest, ResultAndMessage)
     EXPECT_EQ(row.result, result);
     EXPECT_EQ(wxString(row.error), error);
     EXPECT_EQ(command, seen);
+    // The discard's quiet wait is a sleep of the time seam, then the send's two.
+    EXPECT_EQ((std::vector<unsigned long>{25, 10, 10}), SleepRecorder::Take());
     if (row.result == 1)
     {
         EXPECT_EQ(wxString(*row.expected ? row.expected : ":R"), response);
@@ -351,6 +353,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ExchangeTest, ::testing::ValuesIn(s_exchangeRows)
 
 TEST_F(OpenInterfaceTest, ExchangeGivesUpOnInputThatNeverPauses)
 {
+    TimeSeam::SetSleepFunction(nullptr); // the discard waits on the real line
     std::atomic<bool> stop{false};
     // Kept full, so the line never pauses for the discard's wait.
     std::thread noise([&]() {
@@ -373,6 +376,7 @@ TEST_F(OpenInterfaceTest, ExchangeGivesUpOnInputThatNeverPauses)
 
 TEST_F(OpenInterfaceTest, ExchangeDiscardHonoursTheStopRequest)
 {
+    TimeSeam::SetSleepFunction(nullptr); // the discard waits on the real line
     std::atomic<bool> stop{false};
     // Kept full, so the line never pauses for the discard's wait.
     std::thread noise([&]() {

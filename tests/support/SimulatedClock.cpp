@@ -297,9 +297,11 @@ public:
         return true;
     }
 
-    // Sends the text starting no earlier than `start`. Paced, each character
-    // reaches the far end one character time after the one before; a late
-    // wake-up is caught up, so lateness does not add up over a line.
+    // Sends the text starting no earlier than `start`. Paced, no character
+    // reaches the far end before the wire would have brought it: characters
+    // due within a millisecond go out together when the last of them is due
+    // (fewer wake-ups), and a late wake-up is caught up, so lateness does not
+    // add up over a line.
     bool Send(const std::string& text, Clock::time_point start)
     {
         if (text.empty())
@@ -313,21 +315,17 @@ public:
         if (charTime == Clock::duration::zero())
             return WriteAll(text.data(), text.size());
         txWire = std::max(txWire, start);
+        const auto group = std::chrono::milliseconds(1);
         std::size_t sent = 0;
         while (sent < text.size()) {
-            auto now = Clock::now();
-            std::size_t due = 0;
-            while (sent + due < text.size() && txWire + charTime * static_cast<long>(due + 1) <= now)
-                ++due;
-            if (due == 0) {
-                if (!SleepUntil(txWire + charTime))
-                    return false;
-                continue;
-            }
-            if (!WriteAll(text.data() + sent, due))
+            std::size_t count = 1;
+            while (sent + count < text.size() && charTime * static_cast<long>(count) <= group)
+                ++count;
+            Clock::time_point due = txWire + charTime * static_cast<long>(count);
+            if (!SleepUntil(due) || !WriteAll(text.data() + sent, count))
                 return false;
-            sent += due;
-            txWire += charTime * static_cast<long>(due);
+            sent += count;
+            txWire = due;
         }
         return true;
     }
@@ -365,8 +363,9 @@ public:
         logChanged.notify_all();
     }
 
-    // Carries out a reply to what was complete at `arrival`; false when the
-    // clock stops serving.
+    // Carries out a reply to what was complete at `arrival` (paced, the time
+    // its last character would have come off the wire; the clock takes it at
+    // once, only what it sends waits); false when the clock stops serving.
     bool Perform(const Reply& reply, Clock::time_point arrival)
     {
         if (!reply.hangUp && reply.first.empty() && reply.rest.empty())
@@ -385,7 +384,7 @@ public:
         return SleepUntil(resume) && Send(reply.rest, resume);
     }
 
-    // --- ordinary commands (called with the mutex held) ---
+    // --- ordinary commands; the helpers up to Answer run with the mutex held ---
 
     std::string ChannelValue(const char* header, int Channel::*field, const std::vector<long long>& a,
                              long long lo, long long hi, bool& known)
@@ -416,6 +415,7 @@ public:
         return Format("%s:%d", header, field);
     }
 
+    // The answer to a well-formed command, with its write applied.
     std::string Answer(const std::string& mnemonic, const std::vector<long long>& a, bool& known,
                        bool& enterLoadMode)
     {
@@ -684,7 +684,7 @@ public:
         return reply;
     }
 
-    // --- loader records (called with the mutex held) ---
+    // --- loader records ---
 
     Reply Record(const std::string& text)
     {
@@ -696,8 +696,7 @@ public:
         Reply reply;
         std::string refusal;
         std::string code = ":R";
-        bool finalRecord = false;
-        int eraseMs = 0;
+        bool erase = false, switchBanks = false, finalRecord = false;
 
         std::vector<int> bytes;
         char letter = text.size() >= 2 ? text[1] : '\0';
@@ -729,13 +728,7 @@ public:
             if (bytes.size() != 1) {
                 refuse(":I", "length");
             } else {
-                int bank = loader.bank;
-                loader.erased[bank] = true;
-                if (bank == 0)
-                    std::fill(flash.begin(), flash.begin() + 0x2000, 0xFF);
-                else
-                    std::fill(flash.begin() + 0x2000, flash.end(), 0xFF);
-                eraseMs = bank == 0 ? loaderConfig.bank0EraseMs : loaderConfig.banksEraseMs;
+                erase = true;
             }
         } else if (letter == 'p') {
             int bank = loader.bank;
@@ -752,7 +745,7 @@ public:
             if (bytes.size() != 1)
                 refuse(":I", "length");
             else if (loader.bank == 0)
-                loader.bank = 1;
+                switchBanks = true;
             else
                 finalRecord = true;
         } else {
@@ -783,6 +776,18 @@ public:
         if (!refusal.empty())
             loader.refusals.push_back(Format("record %d (%.12s): ", loader.records - 1, text.c_str())
                                       + refusal);
+        int eraseMs = 0;
+        if (apply && erase) {
+            int bank = loader.bank;
+            loader.erased[bank] = true;
+            if (bank == 0)
+                std::fill(flash.begin(), flash.begin() + 0x2000, 0xFF);
+            else
+                std::fill(flash.begin() + 0x2000, flash.end(), 0xFF);
+            eraseMs = bank == 0 ? loaderConfig.bank0EraseMs : loaderConfig.banksEraseMs;
+        }
+        if (apply && switchBanks)
+            loader.bank = 1;
         if (apply && letter == 'p') {
             int address = bytes[0] * 256 + bytes[1];
             for (int k = 0; k < 16; ++k)
@@ -790,14 +795,14 @@ public:
             nextAddress[loader.bank] += 16;
             ++loader.programRecords;
         }
-        if (finalRecord && apply) {
+        if (apply && finalRecord) {
             loader.loadMode = false;
             loader.finished = true;
             code.clear();
         }
         if (!code.empty())
             reply.first = code + "\r";
-        reply.delayMs += answerDelayMs + (apply ? eraseMs : 0);
+        reply.delayMs += answerDelayMs + eraseMs;
         answers.push_back(reply.hangUp ? std::string() : reply.first);
         return reply;
     }
@@ -855,8 +860,6 @@ public:
                 return true;
             }
             Clock::time_point arrival = charTime != Clock::duration::zero() ? rxWire : Clock::now();
-            if (!SleepUntil(arrival))
-                return false;
             return Perform(Record(text), arrival);
         }
 
@@ -886,8 +889,6 @@ public:
             argText.clear();
             pendingLetter = 0;
             Clock::time_point arrival = charTime != Clock::duration::zero() ? rxWire : Clock::now();
-            if (!SleepUntil(arrival))
-                return false;
             return Perform(Command(text, line.baud), arrival);
         }
         AddGarbage(argText + (pendingLetter ? std::string(1, pendingLetter) : std::string()) + c);

@@ -145,7 +145,7 @@ public:
         int bank = 0;                   // 0, or 1 after the switch to banks 1-4
         bool erased[2] = {false, false};
         std::vector<long> loadModeArgs; // the six numbers of the last "ZU"
-        int records = 0;                // records answered or refused in load mode
+        int records = 0;                // records taken at the right rate in load mode
         int programRecords = 0;         // "p" records written into the image
         int wrongRateRecords = 0;       // records that arrived at the wrong rate (ignored)
         std::vector<std::string> refusals; // why each refused record was refused
@@ -200,8 +200,8 @@ public:
     void ClearFaults();
     // The clock's own time to answer any command (also before loader answers).
     void SetAnswerDelayMs(int ms);
-    // Answers are paced at the line rate of the pty's current baud rate, and
-    // a command counts as received only when its bytes could have arrived.
+    // Paced: an answer starts only once the command's characters could have
+    // come off the wire at the pty's current rate, and leaves at that rate.
     void SetPacing(bool on);
 
     void SetLoaderConfig(const LoaderConfig& config);
@@ -213,7 +213,7 @@ public:
     // Leaves load mode at once (a clock that was reset by hand).
     void ResetLoader();
 
-    class Impl;
 private:
+    class Impl;
     std::unique_ptr<Impl> m_impl;
 };

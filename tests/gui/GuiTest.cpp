@@ -1,0 +1,347 @@
+#include "GuiTest.h"
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/evtloop.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+#include <fstream>
+#include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+#include "SerialPort.h"
+#include "TimeSeam.h"
+
+namespace gui
+{
+
+// ---- dialog script ----
+
+void DialogScript::Push(int id)
+{
+    m_answers.push_back([id](wxDialog*) { return id; });
+}
+
+void DialogScript::Push(Answer answer)
+{
+    m_answers.push_back(std::move(answer));
+}
+
+void DialogScript::ExpectAllUsed()
+{
+    EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " scripted dialog answer(s) left unused";
+}
+
+void DialogScript::Reset()
+{
+    m_answers.clear();
+    shown.clear();
+}
+
+int DialogScript::Enter(wxDialog* dialog)
+{
+    ShownDialog record;
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*dialog).name(), nullptr, nullptr, &status);
+    record.className = wxString::FromUTF8(status == 0 && name ? name : typeid(*dialog).name());
+    std::free(name);
+    record.title = dialog->GetTitle();
+    if (wxMessageDialogBase* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+        record.message = box->GetMessage();
+
+    if (m_answers.empty())
+    {
+        ADD_FAILURE() << "unexpected modal dialog " << record.className.utf8_str().data() << " \""
+                      << record.title.utf8_str().data() << "\": " << record.message.utf8_str().data();
+        record.answer = wxID_CANCEL;
+    }
+    else
+    {
+        Answer answer = std::move(m_answers.front());
+        m_answers.pop_front();
+        record.answer = answer(dialog);
+    }
+    shown.push_back(record);
+    return record.answer;
+}
+
+void DialogScript::Exit(wxDialog* WXUNUSED(dialog))
+{
+}
+
+DialogScript& Dialogs()
+{
+    static DialogScript* script = [] {
+        DialogScript* s = new DialogScript;
+        s->Register();
+        return s;
+    }();
+    return *script;
+}
+
+// ---- event pumping ----
+
+void Pump()
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop)
+        return;
+    for (int i = 0; i < 3; ++i)
+        loop->YieldFor(wxEVT_CATEGORY_ALL);
+}
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;)
+    {
+        Pump();
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        wxMilliSleep(2);
+    }
+}
+
+// ---- screenshots ----
+
+wxString SaveScreenshot(wxWindow* window, const wxString& name)
+{
+    if (!window)
+        return wxString();
+    if (wxNotebook* notebook = wxDynamicCast(window->GetParent(), wxNotebook))
+    {
+        const int page = notebook->FindPage(window);
+        if (page != wxNOT_FOUND)
+            notebook->SetSelection(page);
+    }
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (top)
+    {
+        top->Show();
+        top->Raise();
+    }
+    // Give the X server time to map and paint.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < until)
+    {
+        window->Refresh();
+        window->Update();
+        Pump();
+        wxMilliSleep(20);
+    }
+
+    const wxRect rect = window->GetScreenRect();
+    if (rect.IsEmpty())
+        return wxString();
+    wxBitmap bitmap(rect.GetSize());
+    {
+        wxMemoryDC memory(bitmap);
+        wxScreenDC screen;
+        if (!memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y))
+            return wxString();
+    }
+    if (!wxFileName::Mkdir(wxT(SCREENSHOT_DIR), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+        return wxString();
+    const wxString path = wxString(wxT(SCREENSHOT_DIR)) + wxT("/") + name + wxT(".png");
+    if (!bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG))
+        return wxString();
+    return path;
+}
+
+// ---- process figures ----
+
+namespace
+{
+long StatusField(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+    {
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    }
+    return -1;
+}
+
+void NoSleep(unsigned long)
+{
+}
+}
+
+int ProcessThreadCount()
+{
+    return static_cast<int>(StatusField("Threads"));
+}
+
+long ProcessResidentKb()
+{
+    return StatusField("VmRSS");
+}
+
+long HeapInUseKb()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#endif
+}
+
+// ---- fixture ----
+
+void MainWindowTest::SetUp()
+{
+    Dialogs().Reset();
+
+    const char* oldHome = std::getenv("HOME");
+    m_hadHome = oldHome != nullptr;
+    if (oldHome)
+        m_oldHome = wxString::FromUTF8(oldHome);
+    char pattern[] = "/tmp/gui-test-home-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    home = wxString::FromUTF8(pattern);
+    setenv("HOME", pattern, 1);
+
+    if (fastPauses)
+        TimeSeam::SetSleepFunction(&NoSleep);
+}
+
+void MainWindowTest::TearDown()
+{
+    if (frame)
+        CloseFrame();
+    Pump();
+    Dialogs().ExpectAllUsed();
+    Dialogs().Reset();
+
+    TimeSeam::SetSleepFunction(nullptr);
+    SerialPort::ResetScanCandidates();
+    clock.Stop();
+    if (m_hadHome)
+        setenv("HOME", m_oldHome.utf8_str(), 1);
+    else
+        unsetenv("HOME");
+    if (!home.empty())
+        wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
+}
+
+wx7386UtilityFrame* MainWindowTest::CreateFrame()
+{
+    if (withClock)
+    {
+        if (portPath.empty())
+        {
+            EXPECT_TRUE(clock.Start());
+            // A name like the ones the scan lists, pointing at the pseudo-terminal.
+            portPath = home + wxT("/ttyUSB0");
+            EXPECT_TRUE(clock.CreateLink(std::string(portPath.utf8_str())));
+        }
+        SerialPort::SetScanCandidates({std::string(portPath.utf8_str())});
+    }
+    else
+        SerialPort::SetScanCandidates({std::string((home + wxT("/ttyUSB9")).utf8_str())});
+
+    frame = new wx7386UtilityFrame(nullptr, wxID_ANY);
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    Pump();
+    return frame;
+}
+
+void MainWindowTest::StoreSettings(const std::vector<std::pair<wxString, wxString>>& keys)
+{
+    wxFileConfig store(wxT("7386Utility"), wxT("Quorvex"), wxEmptyString, wxEmptyString,
+                       wxCONFIG_USE_LOCAL_FILE);
+    for (const auto& key : keys)
+        store.Write(key.first, key.second);
+    store.Flush();
+}
+
+bool MainWindowTest::Menu(long id)
+{
+    wxMenuBar* bar = frame->GetMenuBar();
+    if (!bar || !bar->FindItem(id) || !bar->IsEnabled(id))
+        return false;
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+    return true;
+}
+
+bool MainWindowTest::Tool(long id)
+{
+    wxToolBar* bar = frame->GetToolBar();
+    if (!bar || !bar->FindById(id) || !bar->GetToolEnabled(id))
+        return false;
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(event);
+    return true;
+}
+
+bool MainWindowTest::Idle() const
+{
+    if (!frame || frame->m_pProgressDialog || frame->m_eOperation != eOPERATION_NONE)
+        return false;
+    wxThread* thread = frame->GetThread();
+    return !thread || !thread->IsAlive();
+}
+
+bool MainWindowTest::WaitIdle(std::chrono::milliseconds timeout)
+{
+    return PumpUntil([this] { return Idle(); }, timeout);
+}
+
+bool MainWindowTest::Run(long menuId)
+{
+    if (!Menu(menuId))
+        return false;
+    return WaitIdle();
+}
+
+void MainWindowTest::CloseFrame()
+{
+    wx7386UtilityFrame* closing = frame;
+    frame = nullptr;
+    closing->Close();
+    const bool gone = PumpUntil([closing] { return !wxTopLevelWindows.Find(closing); },
+                                std::chrono::seconds(60));
+    EXPECT_TRUE(gone) << "the main window was not destroyed";
+}
+
+wxProgressDialog* MainWindowTest::Progress() const
+{
+    return frame ? frame->m_pProgressDialog : nullptr;
+}
+
+void MainWindowTest::PressCancel()
+{
+    wxProgressDialog* dialog = Progress();
+    ASSERT_NE(dialog, nullptr);
+    wxWindow* button = dialog->FindWindow(wxID_CANCEL);
+    ASSERT_NE(button, nullptr) << "the progress dialog has no Cancel button";
+    wxCommandEvent event(wxEVT_BUTTON, wxID_CANCEL);
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+} // namespace gui

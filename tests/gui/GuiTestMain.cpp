@@ -1,0 +1,83 @@
+// GoogleTest main of the window tests: starts the toolkit with a test
+// application, turns the toolkit's assertion failures into test failures and
+// answers modal dialogs through the script of GuiTest.h. Listing the tests
+// needs no display.
+
+#include "GuiTest.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+
+namespace
+{
+class GuiTestApp : public wxApp
+{
+public:
+    bool OnInit() wxOVERRIDE
+    {
+        // As the program's own start-up does; the tests build the window.
+        wxInitAllImageHandlers();
+        SetExitOnFrameDelete(false);
+        return true;
+    }
+};
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "toolkit assertion in " << func.utf8_str().data() << "(): " << cond.utf8_str().data()
+        << (msg.empty() ? "" : " - ") << msg.utf8_str().data();
+}
+
+bool ListingOnly()
+{
+#ifdef GTEST_FLAG_GET
+    return GTEST_FLAG_GET(list_tests);
+#else
+    return ::testing::GTEST_FLAG(list_tests);
+#endif
+}
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (ListingOnly())
+        return RUN_ALL_TESTS();
+
+    wxApp::SetInstance(new GuiTestApp);
+    // The toolkit gets no options of ours (gtest has taken its own).
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(toolkitArgc, toolkitArgv))
+    {
+        std::fprintf(stderr, "The toolkit did not start (is there a display? run under xvfb-run -a)\n");
+        return 1;
+    }
+    wxSetAssertHandler(FailOnAssert);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    if (!wxTheApp->CallOnInit())
+    {
+        wxEntryCleanup();
+        return 1;
+    }
+    gui::Dialogs();     // registers the dialog script
+
+    int result = 0;
+    {
+        // Modal loops and progress dialogs expect an active event loop.
+        wxEventLoop loop;
+        wxEventLoopActivator activate(&loop);
+        result = RUN_ALL_TESTS();
+        gui::Pump();
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
