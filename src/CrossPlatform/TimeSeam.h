@@ -3,8 +3,9 @@
 
 // The one place where the program's long prescribed waits (pauses between
 // exchanges, the pause before load mode, fast-mode pauses) sleep. Tests
-// install a function of their own so that these waits cost no real time;
-// time-outs that wait for the line are not routed here.
+// install a function of their own so that these waits cost no real time.
+// Time-outs that wait for the line's bytes are not routed here, only waits
+// that pass whatever the line does (such as the quiet wait of a discard).
 namespace TimeSeam
 {
 typedef void (*SleepFunction)(unsigned long milliseconds);

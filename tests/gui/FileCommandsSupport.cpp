@@ -3,6 +3,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -146,6 +147,8 @@ void Count(wxWindow* window, bool enabled, int& count)
 {
     for (wxWindow* child : window->GetChildren())
     {
+        if (!child->IsShown())
+            continue;
         if (IsValueControl(child) && child->IsThisEnabled() == enabled)
             ++count;
         if (!wxDynamicCast(child, wxSpinCtrl))

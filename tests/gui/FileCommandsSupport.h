@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/spinbutt.h>
 #include <wx/spinctrl.h>
@@ -40,7 +41,7 @@ struct FileDialogSeen
 inline gui::DialogScript::Answer ChooseFile(const wxString& path, FileDialogSeen* seen = nullptr,
                                             int answer = wxID_OK)
 {
-    return [path, seen, answer](wxDialog* dialog) {
+    return [path, seen, answer](wxDialog* dialog) -> int {
         wxFileDialog* file = dynamic_cast<wxFileDialog*>(dialog);
         EXPECT_NE(file, nullptr) << "expected a file dialog";
         if (!file)
@@ -59,6 +60,18 @@ inline gui::DialogScript::Answer ChooseFile(const wxString& path, FileDialogSeen
         }
         if (answer == wxID_OK)
             file->SetPath(path);
+        return answer;
+    };
+}
+
+// An answer for a message box that keeps its style flags in *style.
+inline gui::DialogScript::Answer AnswerMessage(int answer, long* style)
+{
+    return [answer, style](wxDialog* dialog) -> int {
+        wxMessageDialogBase* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        EXPECT_NE(box, nullptr) << "expected a message box";
+        if (box && style)
+            *style = box->GetMessageDialogStyle();
         return answer;
     };
 }
@@ -89,7 +102,8 @@ std::string HexRecord(int address, const std::vector<std::uint8_t>& data);
 // Every value control of the notebook's pages, one line each: page, the
 // control's place, its value and whether it is enabled.
 std::vector<std::string> SnapshotPages(wxNotebook* notebook, bool withEnabled = true);
-// The value controls of one page that are enabled / disabled.
+// The value controls of one page that are enabled / disabled, hidden
+// ones left out.
 int CountControls(wxWindow* page, bool enabled);
 
 } // namespace files

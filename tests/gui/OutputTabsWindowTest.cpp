@@ -6,6 +6,7 @@
 #include "GuiTest.h"
 
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/ffile.h>
 #include <wx/grid.h>
 #include <wx/spinbutt.h>
@@ -109,6 +110,29 @@ bool StartsWith(const std::string& text, const char* prefix)
     return text.rfind(prefix, 0) == 0;
 }
 
+// The setting lines of a configuration file, without its comment lines.
+std::vector<std::string> SettingLines(const wxString& path)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : ReadLines(path))
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    return lines;
+}
+
+// The file dialog's answer: the given file chosen.
+gui::DialogScript::Answer Choose(const wxString& path)
+{
+    return [path](wxDialog* dialog) -> int {
+        wxFileDialog* file = dynamic_cast<wxFileDialog*>(dialog);
+        EXPECT_NE(file, nullptr);
+        if (!file)
+            return wxID_CANCEL;
+        file->SetPath(path);
+        return wxID_OK;
+    };
+}
+
 // A clock whose outputs hold values that no reset shows.
 SimulatedClock::Settings ClockSettings()
 {
@@ -181,22 +205,19 @@ protected:
         return rows;
     }
 
-    // Opens a configuration file the way the main window's Open does: model
-    // and pages reset and disabled, the file read, the pages loaded, and after
-    // a partial file every page enabled without its rules.
-    int Open(const wxString& path)
+    // File > Open and File > Save with the given file chosen.
+    void Open(const wxString& path)
     {
-        frame->m_Device.ResetSettings();
-        frame->EnableAllControls(false);
-        frame->ResetAllControls();
-        const int accepted = frame->m_Device.LoadConfigurationFile(path);
-        if (accepted > 0)
-        {
-            frame->SetAllDialogValues();
-            if (accepted != MyDevice::GetCommandCount(eOPERATION_READ) - 1)
-                frame->EnableAllControls(true);
-        }
-        return accepted;
+        gui::Dialogs().Push(Choose(path));
+        EXPECT_TRUE(Menu(wx7386UtilityFrame::ID_MENU_OPEN));
+        EXPECT_TRUE(WaitIdle());
+    }
+
+    void Save(const wxString& path)
+    {
+        gui::Dialogs().Push(Choose(path));
+        EXPECT_TRUE(Menu(wx7386UtilityFrame::ID_MENU_SAVE));
+        EXPECT_TRUE(WaitIdle());
     }
 
     // The configuration of the last Read as a file, with some lines changed.
@@ -453,7 +474,8 @@ TEST_F(OutputTabsWindowTest, FileWithoutTypeLineLeavesTheTypeChoosable)
                                    [](const std::string& line) { return StartsWith(line, "PTB:"); }),
                     lines.end());
     });
-    ASSERT_EQ(30, Open(path));
+    ASSERT_EQ(30u, SettingLines(path).size());
+    Open(path);
     ProgrammablePulseTab* page = PulseB();
     EXPECT_EQ(wxNOT_FOUND, page->m_pTypeChoice->GetSelection());
     // A partial file leaves the Mode choice alone enabled; choosing the mode
@@ -481,7 +503,8 @@ TEST_F(OutputTabsWindowTest, FileWithRepeatedLineInPlaceOfTheTypeStaysUsable)
             if (StartsWith(line, "PTA:"))
                 line = mode;
     });
-    ASSERT_EQ(31, Open(path));
+    ASSERT_EQ(31u, SettingLines(path).size());
+    Open(path);
     ProgrammablePulseTab* page = PulseA();
     EXPECT_EQ(wxNOT_FOUND, page->m_pTypeChoice->GetSelection());
     EXPECT_TRUE(page->m_pModeChoice->IsThisEnabled());
@@ -502,16 +525,17 @@ TEST_F(OutputTabsWindowTest, UnsetAlarmDaySavedAgainUnchanged)
                                    [](const std::string& line) { return StartsWith(line, "ALB:"); }),
                     lines.end());
     });
-    ASSERT_EQ(30, Open(path));
+    ASSERT_EQ(30u, SettingLines(path).size());
+    Open(path);
+    ASSERT_EQ(0, frame->m_Device.GetAlarmDayOfYear(1));
     const wxString asRead = home + "/as-read.7386";
     ASSERT_TRUE(frame->m_Device.SaveConfigurationFile(asRead, "1.4", "now"));
     EXPECT_EQ("", Shown(Find(PulseB(), "ID_SPINCTRL5")));
 
-    frame->GetAllDialogValues();
+    const wxString saved = home + "/saved.7386";
+    Save(saved);
     EXPECT_EQ(0, frame->m_Device.GetAlarmDayOfYear(1));
     EXPECT_EQ(100, frame->m_Device.GetAlarmDayOfYear(0));
-    const wxString saved = home + "/saved.7386";
-    ASSERT_TRUE(frame->m_Device.SaveConfigurationFile(saved, "1.4", "now"));
-    EXPECT_EQ(ReadLines(asRead), ReadLines(saved));
+    EXPECT_EQ(SettingLines(asRead), SettingLines(saved));
 }
 } // namespace
