@@ -26,6 +26,7 @@ struct Context
 {
     SimulatedClock& clock;
     SerialPortInterface& serial;
+    EventCollector& events;
     std::string linkPath;
 };
 
@@ -86,7 +87,16 @@ void ReadAll(const MyDevice& device, Context& c)
 // Establish sends 5 commands, a read 32; "9,1PS" is read command 11.
 const FaultRow kRows[] = {
     {"NoAnswer", Fault(Kind::NoAnswer, "9,1PS"), false, kProblem, eWORKERSTATUS_NO_VALID_RESPONSE, 16,
-     [](const MyDevice& d, Context&) { EXPECT_EQ(-1, d.m_aOutputChannel[1].m_nPulseTimeReference); }, {}},
+     [](const MyDevice& d, Context& c) {
+         EXPECT_EQ(-1, d.m_aOutputChannel[1].m_nPulseTimeReference);
+         // One send, then 3 tries of two 500 ms slices, each shown first.
+         int nShown = 0;
+         for (const Report& r : c.events.Reports())
+             if (r.message == "Reading... 31%" && r.percentage == 31 && r.status == eWORKERSTATUS_PROGRESS)
+                 ++nShown;
+         EXPECT_EQ(7, nShown);
+     },
+     {}},
     {"LateAnswerWithinTheTries", Fault(Kind::LateAnswer, "ZM", "", 1500), true, nullptr, 0, 37, ReadAll, {}},
     {"PartialLineCompletedInALaterSlice",
      [](Context& c) {
@@ -170,9 +180,11 @@ const FaultRow kRows[] = {
          thread.Delete();
      }},
     {"CancelDuringAWrite", [](Context&) { Sleeps::BlockAtPause(10); }, false, nullptr, 0, 15, {},
-     [](Context&, WorkerThread& thread) {
+     [](Context& c, WorkerThread& thread) {
          ASSERT_TRUE(Sleeps::WaitUntilBlocked(20000));
+         const size_t nShown = c.events.Reports().size();
          thread.Delete();
+         EXPECT_EQ(nShown, c.events.Reports().size()) << "a stop request is not reported";
      },
      eOPERATION_WRITE},
     {"PortThatDoesNotExist",
@@ -209,7 +221,7 @@ protected:
 TEST_P(OperationsFaults, EndsAsTheRowSays)
 {
     const FaultRow& row = GetParam();
-    Context context{m_clock, m_interface,
+    Context context{m_clock, m_interface, m_events,
                     ::testing::TempDir() + "ops-ttyUSB-" + std::to_string(::getpid()) + "-" + row.name};
     if (row.arrange)
         row.arrange(context);

@@ -93,8 +93,11 @@ std::vector<std::string> ReadLines(const wxString& path)
     wxString all;
     if (!file.IsOpened() || !file.ReadAll(&all))
         return lines;
-    for (const wxString& line : wxSplit(all, '\n', '\0'))
+    for (wxString line : wxSplit(all, '\n', '\0'))
+    {
+        line.Replace("\r", "");
         lines.push_back(line.ToStdString());
+    }
     return lines;
 }
 

@@ -1,0 +1,239 @@
+// Settings > Serial Port: the dialog's choices, Refresh, OK and Cancel, and
+// the status bar fields the main window shows afterwards.
+
+#include "FileCommandsSupport.h"
+
+#include <wx/button.h>
+
+#include "SerialPort.h"
+#include "SerialPortSettings.h"
+
+using Frame = wx7386UtilityFrame;
+
+namespace
+{
+std::vector<wxString> Items(wxChoice* choice)
+{
+    std::vector<wxString> items;
+    for (unsigned i = 0; i < choice->GetCount(); ++i)
+        items.push_back(choice->GetString(i));
+    return items;
+}
+
+std::vector<wxChoice*> Choices(SerialPortSettings* dialog)
+{
+    return {dialog->m_pChoiceSerialPorts, dialog->m_pChoiceBaudRate, dialog->m_pChoiceDataBits,
+            dialog->m_pChoiceParity, dialog->m_pChoiceStopBits};
+}
+
+// Presses a button of the dialog as a click does.
+void Click(wxDialog* dialog, wxWindowID id)
+{
+    wxWindow* button = dialog->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+// The dialog really runs modally; actions happen inside its loop and end
+// it with a button.
+gui::DialogScript::Answer WhileShown(std::function<void(SerialPortSettings*)> actions)
+{
+    return [actions](wxDialog* dialog) -> int {
+        SerialPortSettings* settings = dynamic_cast<SerialPortSettings*>(dialog);
+        EXPECT_NE(settings, nullptr) << "expected the serial port dialog";
+        if (!settings)
+            return wxID_CANCEL;
+        settings->CallAfter([settings, actions] {
+            actions(settings);
+            if (settings->IsModal())
+                settings->EndModal(wxID_ABORT);     // the actions forgot their button
+        });
+        return wxID_NONE;
+    };
+}
+
+wxString StatusField(Frame* frame, int field)
+{
+    return frame->GetStatusBar()->GetStatusText(field);
+}
+}
+
+class SerialPortDialogTest : public gui::MainWindowTest
+{
+protected:
+    // A second port that the scan lists from now on, after the clock's.
+    void AddSecondPort()
+    {
+        if (secondPath.empty())
+        {
+            ASSERT_TRUE(second.Start());
+            secondPath = home + wxT("/ttyUSB1");
+            ASSERT_TRUE(second.CreateLink(std::string(secondPath.utf8_str())));
+        }
+        std::vector<std::string> candidates;
+        if (!portPath.empty())
+            candidates.push_back(std::string(portPath.utf8_str()));
+        candidates.push_back(std::string(secondPath.utf8_str()));
+        SerialPort::SetScanCandidates(candidates);
+    }
+
+    SimulatedClock second;
+    wxString secondPath;
+};
+
+TEST_F(SerialPortDialogTest, OpensWithTheInterfaceSettingsAndRatesUpTo38400)
+{
+    CreateFrame();
+    ASSERT_TRUE(frame->m_SerialPortInterface.SetParityEnum(ePARITY_ODD));
+    bool inspected = false;
+    gui::Dialogs().Push([&](wxDialog* dialog) {
+        SerialPortSettings* settings = dynamic_cast<SerialPortSettings*>(dialog);
+        EXPECT_NE(settings, nullptr);
+        if (!settings)
+            return int(wxID_CANCEL);
+        inspected = true;
+        EXPECT_EQ(settings->GetTitle(), "Serial Port Settings...");
+        EXPECT_EQ(settings->GetParent(), frame);
+        EXPECT_EQ(Items(settings->m_pChoiceSerialPorts), std::vector<wxString>{portPath});
+        EXPECT_EQ(settings->m_pChoiceSerialPorts->GetSelection(), 0);
+        EXPECT_EQ(Items(settings->m_pChoiceBaudRate),
+                  (std::vector<wxString>{"1200", "2400", "9600", "19200", "38400"}));
+        EXPECT_EQ(settings->m_pChoiceBaudRate->GetSelection(), 2) << "9600, the default";
+        EXPECT_EQ(Items(settings->m_pChoiceDataBits), (std::vector<wxString>{"7-Bits", "8-Bits"}));
+        EXPECT_EQ(settings->m_pChoiceDataBits->GetSelection(), 1);
+        EXPECT_EQ(Items(settings->m_pChoiceParity), (std::vector<wxString>{"None", "Even", "Odd"}));
+        EXPECT_EQ(settings->m_pChoiceParity->GetSelection(), 2);
+        EXPECT_EQ(Items(settings->m_pChoiceStopBits), (std::vector<wxString>{"1-Bit", "2-Bits"}));
+        EXPECT_EQ(settings->m_pChoiceStopBits->GetSelection(), 0);
+        for (wxChoice* choice : Choices(settings))
+            EXPECT_TRUE(choice->IsEnabled()) << choice->GetName();
+        return int(wxID_CANCEL);
+    });
+    ASSERT_TRUE(Menu(Frame::ID_MENU_SERIAL_PORT));
+    EXPECT_TRUE(inspected);
+
+    // Left at its own limit the dialog offers every rate.
+    SerialPortSettings unlimited(frame);
+    unlimited.SetSerialPortInterface(&frame->m_SerialPortInterface);
+    EXPECT_EQ(Items(unlimited.m_pChoiceBaudRate).size(), 7u);
+    EXPECT_EQ(unlimited.m_pChoiceBaudRate->GetString(6), "115200");
+}
+
+TEST_F(SerialPortDialogTest, RefreshFindsANewPortAndOkAppliesEverySelection)
+{
+    CreateFrame();
+    EXPECT_EQ(StatusField(frame, 1), portPath);
+    gui::Dialogs().Push(WhileShown([this](SerialPortSettings* settings) {
+        AddSecondPort();
+        Click(settings, SerialPortSettings::ID_BTN_REFRESH);
+        EXPECT_EQ(Items(settings->m_pChoiceSerialPorts), (std::vector<wxString>{portPath, secondPath}));
+        EXPECT_EQ(settings->m_pChoiceSerialPorts->GetSelection(), 0) << "the selected port stays selected";
+        settings->m_pChoiceSerialPorts->SetSelection(1);
+        settings->m_pChoiceBaudRate->SetSelection(eBAUDRATE_19200);
+        settings->m_pChoiceDataBits->SetSelection(eDATABITS_7);
+        settings->m_pChoiceParity->SetSelection(ePARITY_EVEN);
+        settings->m_pChoiceStopBits->SetSelection(eSTOPBITS_2);
+        Click(settings, wxID_OK);
+    }));
+    ASSERT_TRUE(Menu(Frame::ID_MENU_SERIAL_PORT));
+    ASSERT_EQ(gui::Dialogs().shown.size(), 1u);
+
+    const SerialPortInterface& port = frame->m_SerialPortInterface;
+    EXPECT_EQ(port.GetSerialPortName(-1), secondPath);
+    EXPECT_EQ(port.GetBaudRate(-1), 19200);
+    EXPECT_EQ(port.GetDataBits(-1), 7);
+    EXPECT_EQ(port.GetParityString(-1), "Even");
+    EXPECT_EQ(port.GetStopBits(-1), 2);
+    EXPECT_EQ(StatusField(frame, 1), secondPath);
+    EXPECT_EQ(StatusField(frame, 2), "19200");
+    EXPECT_EQ(StatusField(frame, 3), "7E2");
+
+    { SerialPort p; fprintf(stderr, "DBG open 7E2 %d\n", p.Open(std::string(secondPath.utf8_str()), 19200, "7E2")); p.Close(); }
+    { bool ok = frame->m_SerialPortInterface.Open(); fprintf(stderr, "DBG iface open %d\n", ok); frame->m_SerialPortInterface.Close(); }
+    { SerialPort p; fprintf(stderr, "DBG open 8N1 %d\n", p.Open(std::string(secondPath.utf8_str()), 19200, "8N1")); p.Close(); }
+    { SerialPort p; fprintf(stderr, "DBG open 7E2 %d\n", p.Open(std::string(secondPath.utf8_str()), 19200, "7E2")); p.Close(); }
+    // The next device command uses the new port.
+    ASSERT_TRUE(Run(Frame::ID_MENU_READ));
+    EXPECT_FALSE(second.Log().empty());
+    for (auto& l : second.Log()) fprintf(stderr, "DBG log %s\n", l.c_str());
+    fprintf(stderr, "DBG proto %s\n", (const char*)frame->m_SerialPortInterface.GetProtocolString(-1,-1,-1).utf8_str());
+    EXPECT_TRUE(clock.Log().empty());
+}
+
+TEST_F(SerialPortDialogTest, CancelAfterARefreshChangesNeitherTheInterfaceNorTheStatusBar)
+{
+    CreateFrame();
+    const wxString fields[] = {StatusField(frame, 1), StatusField(frame, 2), StatusField(frame, 3)};
+    gui::Dialogs().Push(WhileShown([this](SerialPortSettings* settings) {
+        AddSecondPort();
+        Click(settings, SerialPortSettings::ID_BTN_REFRESH);
+        settings->m_pChoiceSerialPorts->SetSelection(1);
+        settings->m_pChoiceBaudRate->SetSelection(eBAUDRATE_1200);
+        settings->m_pChoiceDataBits->SetSelection(eDATABITS_7);
+        settings->m_pChoiceParity->SetSelection(ePARITY_ODD);
+        settings->m_pChoiceStopBits->SetSelection(eSTOPBITS_2);
+        Click(settings, wxID_CANCEL);
+    }));
+    ASSERT_TRUE(Menu(Frame::ID_MENU_SERIAL_PORT));
+
+    const SerialPortInterface& port = frame->m_SerialPortInterface;
+    EXPECT_EQ(port.GetNumberOfAvailableSerialPorts(), 2) << "the rescan has replaced the list";
+    EXPECT_EQ(port.GetSerialPortName(-1), portPath);
+    EXPECT_EQ(port.GetProtocolString(-1, -1, -1), "8N1");
+    EXPECT_EQ(port.GetBaudRate(-1), 9600);
+    for (int field = 1; field <= 3; ++field)
+        EXPECT_EQ(StatusField(frame, field), fields[field - 1]) << "field " << field;
+}
+
+TEST_F(SerialPortDialogTest, WithoutPortsTheWarningComesFirstAndRefreshFillsTheChoicesLater)
+{
+    withClock = false;
+    CreateFrame();
+    gui::Dialogs().Push(wxID_OK);       // the warning, before the dialog shows
+    gui::Dialogs().Push(WhileShown([this](SerialPortSettings* settings) {
+        for (wxChoice* choice : Choices(settings))
+        {
+            EXPECT_EQ(choice->GetCount(), 0u) << choice->GetName();
+            EXPECT_FALSE(choice->IsEnabled()) << choice->GetName();
+        }
+        AddSecondPort();
+        Click(settings, SerialPortSettings::ID_BTN_REFRESH);
+        EXPECT_EQ(Items(settings->m_pChoiceSerialPorts), std::vector<wxString>{secondPath});
+        for (wxChoice* choice : Choices(settings))
+        {
+            EXPECT_TRUE(choice->IsEnabled()) << choice->GetName();
+            EXPECT_NE(choice->GetSelection(), wxNOT_FOUND) << choice->GetName();
+        }
+        Click(settings, wxID_OK);
+    }));
+    ASSERT_TRUE(Menu(Frame::ID_MENU_SERIAL_PORT));
+
+    ASSERT_EQ(gui::Dialogs().shown.size(), 2u);
+    EXPECT_EQ(gui::Dialogs().shown[0].message, "No Serial Ports Found!");
+    EXPECT_EQ(gui::Dialogs().shown[0].title, "Warning");
+    EXPECT_EQ(frame->m_SerialPortInterface.GetSerialPortName(-1), secondPath);
+    EXPECT_EQ(StatusField(frame, 1), secondPath);
+    EXPECT_EQ(StatusField(frame, 2), "9600");
+    EXPECT_EQ(StatusField(frame, 3), "8N1");
+}
+
+TEST_F(SerialPortDialogTest, OkWhenThePortsAreGoneEmptiesTheStatusFields)
+{
+    CreateFrame();
+    ASSERT_FALSE(StatusField(frame, 1).empty());
+    gui::Dialogs().Push(WhileShown([this](SerialPortSettings* settings) {
+        SerialPort::SetScanCandidates({std::string((home + wxT("/ttyUSB9")).utf8_str())});
+        gui::Dialogs().Push(wxID_OK);   // the warning of the refresh
+        Click(settings, SerialPortSettings::ID_BTN_REFRESH);
+        Click(settings, wxID_OK);
+    }));
+    ASSERT_TRUE(Menu(Frame::ID_MENU_SERIAL_PORT));
+
+    ASSERT_EQ(gui::Dialogs().shown.size(), 2u);
+    EXPECT_EQ(gui::Dialogs().shown[1].message, "No Serial Ports Found!");
+    EXPECT_EQ(frame->m_SerialPortInterface.GetNumberOfAvailableSerialPorts(), 0);
+    for (int field = 1; field <= 3; ++field)
+        EXPECT_EQ(StatusField(frame, field), "") << "field " << field;
+}
