@@ -3,6 +3,8 @@
 
 #include "wx7386UtilityMain.h"
 
+#include <wx/log.h>
+
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -201,6 +203,9 @@ bool wx7386UtilityFrame::PrepareFirmwareUpload()
     m_strFirmwareName = chosen.GetFullName();
 
     wxString error;
+    // Failures of the file or archive are told in one message box below;
+    // the toolkit's own log would show a second one.
+    wxLogNull quiet;
     wxFFileInputStream file(path, wxT("rb"));
     if (!path.AfterLast('.').IsSameAs(wxT("zip"), false))
     {

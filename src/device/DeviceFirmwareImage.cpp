@@ -7,6 +7,7 @@
 #include <wx/stream.h>
 #include <wx/txtstrm.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -17,7 +18,7 @@ const long long MODEL_OFFSET = 7;
 const long long VERSION_OFFSET = 12;
 const long long PROCESSOR_OFFSET = 24;
 
-// A line this short is never a record.
+// A line this short cannot hold a whole record.
 const size_t SHORT_LINE = 10;
 
 // Only the digits themselves: the toolkit's conversion also takes a blank
@@ -64,26 +65,20 @@ wxString ReadImageText(const FirmwareImage& image, long long offset)
     return wxString(reinterpret_cast<const char*>(p), wxConvISO8859_1, len);
 }
 
-enum LineResult
-{
-    eLINE_STORED,
-    eLINE_FAILED
-};
-
-// One record line into the image; strError says why on failure.
-LineResult ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image,
-                      long long& base, long long& lastAddress, wxString& strError)
+// One record line into the image; false with strError set.
+bool ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image, long long& base,
+                long long& lastAddress, wxString& strError)
 {
     if (line[0] != ':')
     {
         strError = wxString::Format(_("Does not appear to be a valid hex File (line %d)"), lineNumber);
-        return eLINE_FAILED;
+        return false;
     }
     long long count = 0;
     if (line.length() < 3 || !ReadHex(line, 1, 2, count))
     {
         strError = wxString::Format(_("Hex file line %d has illegal value (offset=1)"), lineNumber);
-        return eLINE_FAILED;
+        return false;
     }
 
     // Address (two bytes), type, data and checksum, in pairs from offset 3.
@@ -98,7 +93,7 @@ LineResult ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image
         {
             strError = wxString::Format(_("Hex file line %d has illegal value (offset=%d)"),
                                         lineNumber, int(offset));
-            return eLINE_FAILED;
+            return false;
         }
         bytes[k] = static_cast<unsigned char>(value);
         sum += value;
@@ -106,14 +101,14 @@ LineResult ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image
     if (sum % 256 != 0)
     {
         strError = wxString::Format(_("Hex file line %d checksum failed"), lineNumber);
-        return eLINE_FAILED;
+        return false;
     }
 
     long long type = 0;
     if (!ReadHex(line, 7, 2, type))
     {
         strError = wxString::Format(_("Problem parsing hex file at line %d"), lineNumber);
-        return eLINE_FAILED;
+        return false;
     }
     switch (type)
     {
@@ -123,7 +118,7 @@ LineResult ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image
         if (!ReadHex(line, 3, 4, address))
         {
             strError = wxString::Format(_("Problem parsing hex file at line %d"), lineNumber);
-            return eLINE_FAILED;
+            return false;
         }
         const long long first = base + address;
         const long long last = first + count - 1;
@@ -134,7 +129,7 @@ LineResult ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image
             format.Replace(wxS("%04x"), wxS("%04llx"));
             strError = wxString::Format(format, static_cast<unsigned long long>(first),
                                         static_cast<unsigned long long>(last));
-            return eLINE_FAILED;
+            return false;
         }
         if (last > lastAddress)
             lastAddress = last;
@@ -143,24 +138,24 @@ LineResult ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image
         break;
     }
     case 1:
-        // End of file: reading goes on, as the loader's tools expect.
+        // End of file: reading goes on to the stream's end.
         break;
     case 2:
         strError = wxS("Non-supported 8086 segment record type");
-        return eLINE_FAILED;
+        return false;
     case 4:
     {
         if (count != 2)
         {
             strError = wxString::Format(_("Illegal extended linear address record (len=%d s/b 2)"),
                                         int(count));
-            return eLINE_FAILED;
+            return false;
         }
         long long upper = 0;
         if (!ReadHex(line, 9, 4, upper))
         {
             strError = wxString::Format(_("Problem parsing hex file at line %d"), lineNumber);
-            return eLINE_FAILED;
+            return false;
         }
         base = upper * 65536;
         break;
@@ -168,7 +163,7 @@ LineResult ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image
     default:
         break;
     }
-    return eLINE_STORED;
+    return true;
 }
 
 // Takes the version block's texts into the image; false with strError set.
@@ -254,7 +249,7 @@ bool MyDevice::LoadFirmwareImage(wxInputStream* pStream, const wxString& strExpe
         // Notes after the records stay harmless, as they always were.
         if (afterShortLine && !line.StartsWith(wxS(":")))
             break;
-        if (ReadRecord(line, lineNumber, *pImage, base, lastAddress, strError) == eLINE_FAILED)
+        if (!ReadRecord(line, lineNumber, *pImage, base, lastAddress, strError))
             return false;
     }
 

@@ -96,7 +96,7 @@ TimeTab::TimeTab(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&, lo
     pModeRow->Add(m_pLabels[0], 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_pDstMode = NewChoice(this, ID_CHOICE1, "ID_CHOICE1");
     pModeRow->Add(m_pDstMode, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    pDstBox->Add(pModeRow, 0, wxALIGN_CENTER_HORIZONTAL, 5);
+    pDstBox->Add(pModeRow, 0, 0, 5);
 
     wxBoxSizer* pRulesRow = new wxBoxSizer(wxHORIZONTAL);
 
@@ -136,7 +136,7 @@ TimeTab::TimeTab(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&, lo
         MyDevice::DSTMINUTE_MIN, MyDevice::DSTMINUTE_MAX, _("%02d"), 0, 2);
     pStopRow->Add(m_pField[eFIELD_STOP_MINUTE], 0, nStopFlags, 5);
     m_pTimeColumnSizer->Add(pStopRow, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-    pRulesRow->Add(m_pTimeColumnSizer, 0, wxALIGN_CENTER_VERTICAL, 5);
+    pRulesRow->Add(m_pTimeColumnSizer, 0, 0, 5);
 
     // Week, day and month: a header over the start and stop rules' choices.
     struct Column
@@ -170,9 +170,9 @@ TimeTab::TimeTab(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&, lo
         pColumn->Add(*column.ppStart, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 5);
         *column.ppStop = NewChoice(this, column.nStopId, column.pszStopName);
         pColumn->Add(*column.ppStop, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-        pRulesRow->Add(pColumn, 0, wxALIGN_CENTER_VERTICAL, 5);
+        pRulesRow->Add(pColumn, 0, 0, 5);
     }
-    pDstBox->Add(pRulesRow, 0, wxALIGN_CENTER_HORIZONTAL, 5);
+    pDstBox->Add(pRulesRow, 0, 0, 5);
     pDstRow->Add(pDstBox, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_pTopSizer->Add(pDstRow, 0, wxEXPAND, 5);
 
@@ -195,7 +195,7 @@ TimeTab::TimeTab(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&, lo
     pOffsetLine->Add(m_pField[eFIELD_OFFSET_MINUTES], 0, wxALIGN_CENTER_VERTICAL, 5);
     m_pLabels[10] = NewLabel(this, ID_STATICTEXT4, _("Minutes"), "ID_STATICTEXT4");
     pOffsetLine->Add(m_pLabels[10], 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
-    pOffsetBox->Add(pOffsetLine, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    pOffsetBox->Add(pOffsetLine, 0, wxALL, 5);
     pOffsetRow->Add(pOffsetBox, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_pTopSizer->Add(pOffsetRow, 0, wxEXPAND, 5);
 

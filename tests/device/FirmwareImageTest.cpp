@@ -171,7 +171,7 @@ TEST(FirmwareReader, NullStreamIsRefused)
     EXPECT_EQ("Invalid input stream", error);
 }
 
-// A stream that fails part-way must not give an image with a part missing.
+// A stream that fails midway must not give an image with bytes missing.
 TEST(FirmwareReader, StreamFailureIsRefused)
 {
     MyDevice device;

@@ -104,22 +104,22 @@ namespace
 {
 bool IsValueControl(wxWindow* window)
 {
-    return wxDynamicCast(window, wxChoice) || wxDynamicCast(window, wxTextCtrl)
-           || wxDynamicCast(window, wxSpinCtrl) || wxDynamicCast(window, wxSpinButton)
-           || wxDynamicCast(window, wxCheckBox);
+    return dynamic_cast<wxChoice*>(window) || dynamic_cast<wxTextCtrl*>(window)
+           || dynamic_cast<wxSpinCtrl*>(window) || dynamic_cast<wxSpinButton*>(window)
+           || dynamic_cast<wxCheckBox*>(window);
 }
 
 wxString ValueOf(wxWindow* window)
 {
-    if (wxChoice* choice = wxDynamicCast(window, wxChoice))
+    if (wxChoice* choice = dynamic_cast<wxChoice*>(window))
         return wxString::Format("choice %d", choice->GetSelection());
-    if (wxSpinCtrl* spin = wxDynamicCast(window, wxSpinCtrl))
+    if (wxSpinCtrl* spin = dynamic_cast<wxSpinCtrl*>(window))
         return wxT("spin '") + spin->GetTextValue() + wxT("'");
-    if (wxTextCtrl* text = wxDynamicCast(window, wxTextCtrl))
+    if (wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(window))
         return wxT("text '") + text->GetValue() + wxT("'");
-    if (wxSpinButton* button = wxDynamicCast(window, wxSpinButton))
+    if (wxSpinButton* button = dynamic_cast<wxSpinButton*>(window))
         return wxString::Format("button %d", button->GetValue());
-    if (wxCheckBox* check = wxDynamicCast(window, wxCheckBox))
+    if (wxCheckBox* check = dynamic_cast<wxCheckBox*>(window))
         return wxString::Format("check %d", int(check->GetValue()));
     return wxString();
 }
@@ -138,7 +138,7 @@ void Walk(wxWindow* window, const wxString& place, bool withEnabled, std::vector
             lines.push_back(std::string(line.utf8_str()));
         }
         // A spin control's own parts are not the tab's controls.
-        if (!wxDynamicCast(child, wxSpinCtrl))
+        if (!dynamic_cast<wxSpinCtrl*>(child))
             Walk(child, childPlace, withEnabled, lines);
     }
 }
@@ -151,7 +151,7 @@ void Count(wxWindow* window, bool enabled, int& count)
             continue;
         if (IsValueControl(child) && child->IsThisEnabled() == enabled)
             ++count;
-        if (!wxDynamicCast(child, wxSpinCtrl))
+        if (!dynamic_cast<wxSpinCtrl*>(child))
             Count(child, enabled, count);
     }
 }

@@ -93,7 +93,7 @@ protected:
 
     wxSpinCtrl* SystemSpin(long id) const
     {
-        wxSpinCtrl* spin = wxDynamicCast(frame->m_pSystemTab->FindWindow(id), wxSpinCtrl);
+        wxSpinCtrl* spin = dynamic_cast<wxSpinCtrl*>(frame->m_pSystemTab->FindWindow(id));
         EXPECT_NE(spin, nullptr);
         return spin;
     }
@@ -216,6 +216,11 @@ struct BadFileCase
     long icon;
 };
 
+void PrintTo(const BadFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BadFileTest : public FileCommandsTest, public ::testing::WithParamInterface<BadFileCase>
 {
 };
@@ -304,6 +309,11 @@ struct OverwriteCase
     int answer;                 // to our question; 0: no question expected
     bool written;
 };
+
+void PrintTo(const OverwriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class OverwriteTest : public FileCommandsTest, public ::testing::WithParamInterface<OverwriteCase>
 {
@@ -465,6 +475,11 @@ struct StoredLineCase
     int stopBits;
     bool secondPort;
 };
+
+void PrintTo(const StoredLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StoredLineTest : public FileCommandsSettingsTest, public ::testing::WithParamInterface<StoredLineCase>
 {

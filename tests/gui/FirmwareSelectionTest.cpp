@@ -83,6 +83,11 @@ struct FilterCase
     int filterIndex;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FilterTest : public FirmwareSelectionTest, public ::testing::WithParamInterface<FilterCase>
 {
 };
@@ -127,6 +132,11 @@ struct SelectionCase
     const char* caption;
     wxString (*message)(const wxString& path);
 };
+
+void PrintTo(const SelectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SelectionTest : public FirmwareSelectionTest, public ::testing::WithParamInterface<SelectionCase>
 {
@@ -249,6 +259,11 @@ struct UploadCase
     const char* processor;      // the clock's
     bool zip;
 };
+
+void PrintTo(const UploadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UploadTest : public FirmwareSelectionTest, public ::testing::WithParamInterface<UploadCase>
 {

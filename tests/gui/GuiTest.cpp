@@ -18,7 +18,8 @@
 #include <fstream>
 #include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (gcc installs no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
@@ -136,6 +137,27 @@ wxString SaveScreenshot(wxWindow* window, const wxString& name)
         top->Show();
         top->Raise();
     }
+    // With no window manager nothing else may cover the window: hide the
+    // other shown windows while the picture is taken.
+    std::vector<wxWindow*> hidden;
+    for (wxWindow* other : wxTopLevelWindows)
+    {
+        if (other != top && other->IsShown())
+        {
+            other->Hide();
+            hidden.push_back(other);
+        }
+    }
+    struct Restore
+    {
+        std::vector<wxWindow*>& windows;
+        ~Restore()
+        {
+            for (wxWindow* w : windows)
+                if (wxTopLevelWindows.Find(w))
+                    w->Show();
+        }
+    } restore{hidden};
     // Give the X server time to map and paint.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     while (std::chrono::steady_clock::now() < until)

@@ -150,16 +150,26 @@ TEST_F(SerialPortDialogTest, RefreshFindsANewPortAndOkAppliesEverySelection)
     EXPECT_EQ(StatusField(frame, 2), "19200");
     EXPECT_EQ(StatusField(frame, 3), "7E2");
 
-    { SerialPort p; fprintf(stderr, "DBG open 7E2 %d\n", p.Open(std::string(secondPath.utf8_str()), 19200, "7E2")); p.Close(); }
-    { bool ok = frame->m_SerialPortInterface.Open(); fprintf(stderr, "DBG iface open %d\n", ok); frame->m_SerialPortInterface.Close(); }
-    { SerialPort p; fprintf(stderr, "DBG open 8N1 %d\n", p.Open(std::string(secondPath.utf8_str()), 19200, "8N1")); p.Close(); }
-    { SerialPort p; fprintf(stderr, "DBG open 7E2 %d\n", p.Open(std::string(secondPath.utf8_str()), 19200, "7E2")); p.Close(); }
-    // The next device command uses the new port.
+    // Opened again, the dialog shows what OK stored. A pseudo-terminal
+    // refuses parity and 7 data bits, so the line goes back to 8N1 before
+    // the next device command, which must use the new port.
+    gui::Dialogs().Push(WhileShown([this](SerialPortSettings* settings) {
+        EXPECT_EQ(settings->m_pChoiceSerialPorts->GetStringSelection(), secondPath);
+        EXPECT_EQ(settings->m_pChoiceBaudRate->GetSelection(), eBAUDRATE_19200);
+        EXPECT_EQ(settings->m_pChoiceDataBits->GetSelection(), eDATABITS_7);
+        EXPECT_EQ(settings->m_pChoiceParity->GetSelection(), ePARITY_EVEN);
+        EXPECT_EQ(settings->m_pChoiceStopBits->GetSelection(), eSTOPBITS_2);
+        settings->m_pChoiceDataBits->SetSelection(eDATABITS_8);
+        settings->m_pChoiceParity->SetSelection(ePARITY_NONE);
+        settings->m_pChoiceStopBits->SetSelection(eSTOPBITS_1);
+        Click(settings, wxID_OK);
+    }));
+    ASSERT_TRUE(Menu(Frame::ID_MENU_SERIAL_PORT));
+    EXPECT_EQ(StatusField(frame, 3), "8N1");
     ASSERT_TRUE(Run(Frame::ID_MENU_READ));
     EXPECT_FALSE(second.Log().empty());
-    for (auto& l : second.Log()) fprintf(stderr, "DBG log %s\n", l.c_str());
-    fprintf(stderr, "DBG proto %s\n", (const char*)frame->m_SerialPortInterface.GetProtocolString(-1,-1,-1).utf8_str());
     EXPECT_TRUE(clock.Log().empty());
+    EXPECT_EQ(second.CurrentLine().baud, 19200);
 }
 
 TEST_F(SerialPortDialogTest, CancelAfterARefreshChangesNeitherTheInterfaceNorTheStatusBar)
