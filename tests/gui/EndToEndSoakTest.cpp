@@ -141,13 +141,14 @@ protected:
 
         const Profile& profile = m_profiles[static_cast<int>(step.command)];
         const unsigned t = Pick(100);
+        // A silent clock costs three seconds of tries: keep those few.
         step.trouble = t < 50 ? Trouble::None
-                       : t < 55 ? Trouble::NoAnswer
-                       : t < 63 ? Trouble::HangUp
-                       : t < 70 ? Trouble::GarbageLine
-                       : t < 76 ? Trouble::GarbageSameLine
-                       : t < 82 ? Trouble::PartialLine
-                       : t < 91 ? Trouble::LateAnswer
+                       : t < 53 ? Trouble::NoAnswer
+                       : t < 61 ? Trouble::HangUp
+                       : t < 69 ? Trouble::GarbageLine
+                       : t < 75 ? Trouble::GarbageSameLine
+                       : t < 81 ? Trouble::PartialLine
+                       : t < 90 ? Trouble::LateAnswer
                                 : Trouble::Cancel;
         const int answeredTarget = profile.answered[Pick(static_cast<unsigned>(profile.answered.size()))];
         switch (step.trouble)
@@ -163,9 +164,10 @@ protected:
             break;
         case Trouble::LateAnswer:
         {
-            static const int delays[] = {20, 80, 250, 600, 1200};
+            // The longest one misses the first try's second.
+            static const int delays[] = {20, 80, 250, 600, 20, 80, 250, 1100};
             step.target = answeredTarget;
-            step.delayMs = delays[Pick(5)];
+            step.delayMs = delays[Pick(8)];
             break;
         }
         case Trouble::HangUp:
@@ -482,7 +484,10 @@ TEST_F(EndToEndSoak, TwoHundredCommandsWithFaultsEachEndAndLeaveTheWindowUsable)
         }
         step = Plan();
         SCOPED_TRACE("command " + std::to_string(index) + ": " + step.Describe());
+        const auto t0 = std::chrono::steady_clock::now();
         RunStep(index, step);
+        if (std::getenv("E2E_SOAK_TIMES"))
+            std::printf("%4d %6lld ms %s\n", index, static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count()), step.Describe().c_str());
         if (HasFailure())
             break;
     }

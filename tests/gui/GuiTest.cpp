@@ -2,8 +2,6 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -17,6 +15,8 @@
 #include <typeinfo>
 #include <fstream>
 #include <unistd.h>
+#include <dlfcn.h>
+#include <cstdint>
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer runtime (gcc installs no header for it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -121,6 +121,61 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 
 // ---- screenshots ----
 
+namespace
+{
+// The toolkit draws the widget into an image of our own, so what is on the
+// X screen (stale pixels, other windows) does not matter. The few GTK and
+// cairo calls are looked up in the already loaded libraries.
+wxImage RenderWindow(wxWindow* window)
+{
+    using DrawFn = void (*)(void*, void*);
+    using CreateSurfaceFn = void* (*)(int, int, int);
+    using CreateFn = void* (*)(void*);
+    using VoidFn = void (*)(void*);
+    using DataFn = unsigned char* (*)(void*);
+    using StrideFn = int (*)(void*);
+    auto draw = reinterpret_cast<DrawFn>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
+    auto createSurface = reinterpret_cast<CreateSurfaceFn>(dlsym(RTLD_DEFAULT, "cairo_image_surface_create"));
+    auto create = reinterpret_cast<CreateFn>(dlsym(RTLD_DEFAULT, "cairo_create"));
+    auto destroy = reinterpret_cast<VoidFn>(dlsym(RTLD_DEFAULT, "cairo_destroy"));
+    auto flush = reinterpret_cast<VoidFn>(dlsym(RTLD_DEFAULT, "cairo_surface_flush"));
+    auto surfaceDestroy = reinterpret_cast<VoidFn>(dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
+    auto data = reinterpret_cast<DataFn>(dlsym(RTLD_DEFAULT, "cairo_image_surface_get_data"));
+    auto stride = reinterpret_cast<StrideFn>(dlsym(RTLD_DEFAULT, "cairo_image_surface_get_stride"));
+    const wxSize size = window->GetSize();
+    if (!draw || !createSurface || !create || !destroy || !flush || !surfaceDestroy || !data || !stride
+        || size.x <= 0 || size.y <= 0)
+        return wxImage();
+
+    const int kFormatArgb32 = 0;
+    void* surface = createSurface(kFormatArgb32, size.x, size.y);
+    void* cr = create(surface);
+    draw(window->GetHandle(), cr);
+    destroy(cr);
+    flush(surface);
+
+    wxImage image(size.x, size.y);
+    const unsigned char* pixels = data(surface);
+    const int rowBytes = stride(surface);
+    for (int y = 0; y < size.y; ++y)
+    {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(pixels + y * rowBytes);
+        for (int x = 0; x < size.x; ++x)
+        {
+            // Premultiplied ARGB over a white background.
+            const uint32_t p = row[x];
+            const unsigned a = p >> 24;
+            const unsigned r = ((p >> 16) & 0xFF) + (255 - a);
+            const unsigned g = ((p >> 8) & 0xFF) + (255 - a);
+            const unsigned b = (p & 0xFF) + (255 - a);
+            image.SetRGB(x, y, r > 255 ? 255 : r, g > 255 ? 255 : g, b > 255 ? 255 : b);
+        }
+    }
+    surfaceDestroy(surface);
+    return image;
+}
+}
+
 wxString SaveScreenshot(wxWindow* window, const wxString& name)
 {
     if (!window)
@@ -137,27 +192,6 @@ wxString SaveScreenshot(wxWindow* window, const wxString& name)
         top->Show();
         top->Raise();
     }
-    // With no window manager nothing else may cover the window: hide the
-    // other shown windows while the picture is taken.
-    std::vector<wxWindow*> hidden;
-    for (wxWindow* other : wxTopLevelWindows)
-    {
-        if (other != top && other->IsShown())
-        {
-            other->Hide();
-            hidden.push_back(other);
-        }
-    }
-    struct Restore
-    {
-        std::vector<wxWindow*>& windows;
-        ~Restore()
-        {
-            for (wxWindow* w : windows)
-                if (wxTopLevelWindows.Find(w))
-                    w->Show();
-        }
-    } restore{hidden};
     // Give the X server time to map and paint.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     while (std::chrono::steady_clock::now() < until)
@@ -168,20 +202,13 @@ wxString SaveScreenshot(wxWindow* window, const wxString& name)
         wxMilliSleep(20);
     }
 
-    const wxRect rect = window->GetScreenRect();
-    if (rect.IsEmpty())
+    wxImage image = RenderWindow(window);
+    if (!image.IsOk())
         return wxString();
-    wxBitmap bitmap(rect.GetSize());
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        if (!memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y))
-            return wxString();
-    }
     if (!wxFileName::Mkdir(wxT(SCREENSHOT_DIR), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
         return wxString();
     const wxString path = wxString(wxT(SCREENSHOT_DIR)) + wxT("/") + name + wxT(".png");
-    if (!bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG))
+    if (!image.SaveFile(path, wxBITMAP_TYPE_PNG))
         return wxString();
     return path;
 }
