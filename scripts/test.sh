@@ -6,5 +6,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh "$@"
 dir=${BUILD_DIR:-build}
+# Most tests spend their time waiting on a pseudo-terminal, not computing, so
+# a small machine still runs several at once.
+jobs=$(nproc)
+[ "$jobs" -lt 6 ] && jobs=6
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"

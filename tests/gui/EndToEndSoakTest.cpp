@@ -305,6 +305,7 @@ protected:
             {
                 PressCancel();
                 cancelled = true;
+                ++m_cancelsPressed;
             }
         }
         ASSERT_TRUE(WaitIdle(std::chrono::seconds(30))) << "the command did not end";
@@ -449,6 +450,7 @@ protected:
     int m_threads = 0;
     int m_maxThreads = 0;
     int m_outcomes[3] = {0, 0, 0};      // results, messages, cancels
+    int m_cancelsPressed = 0;
 };
 
 TEST_F(EndToEndSoak, TwoHundredCommandsWithFaultsEachEndAndLeaveTheWindowUsable)
@@ -512,9 +514,10 @@ TEST_F(EndToEndSoak, TwoHundredCommandsWithFaultsEachEndAndLeaveTheWindowUsable)
     const long residentGrowth = gui::ProcessResidentKb() - residentStart;
     const long heapGrowth = gui::HeapInUseKb() - heapStart;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
-    std::printf("soak: %d commands in %lld s: %d results, %d messages, %d cancels; threads %d (at most %d), "
-                "resident memory +%ld kB, heap +%ld kB\n",
+    std::printf("soak: %d commands in %lld s: %d results, %d messages, %d stopped (of %d cancel presses); "
+                "threads %d (at most %d), resident memory +%ld kB, heap +%ld kB\n",
                 kCommands, static_cast<long long>(seconds.count()), m_outcomes[0], m_outcomes[1], m_outcomes[2],
+                m_cancelsPressed,
                 m_threads, m_maxThreads, residentGrowth, heapGrowth);
     // Toolkit helper threads may come and go; ours must not stay behind.
     EXPECT_LE(gui::ProcessThreadCount(), m_threads + 1);
