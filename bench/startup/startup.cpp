@@ -1,7 +1,11 @@
 // Start-up time of the utility against a minimal toolkit program: each run
 // starts the program, waits for the X server to report a new top-level
 // window mapped, and stops the program. Runs alternate between the two so
-// that both see the same machine state. Needs a display (xvfb-run -a).
+// that both see the same machine state; one pair before them warms the disk
+// and font caches and is not counted. Both get the same empty HOME (no
+// settings file). Needs a display (xvfb-run -a). Exit status 0 when the
+// ratio of the medians is within the target. STARTUP_UTILITY and
+// STARTUP_MINIMAL name other programs to compare (another build, say).
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -65,10 +69,28 @@ double TimeToWindow(Display* display, const char* program, const char* home)
     return result;
 }
 
+const double kTargetRatio = 1.5;
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The utility reads its settings from HOME; a file left there would make it
+// do more than a first start.
+bool HomeIsEmpty(const char* home)
+{
+    std::error_code error;
+    return std::filesystem::is_empty(home, error) && !error;
+}
+
+void PrintRow(const char* name, const std::vector<double>& values)
+{
+    std::printf("  %-14s %8.1f ms   (min %7.1f, max %7.1f)\n", name, Median(values),
+                *std::min_element(values.begin(), values.end()),
+                *std::max_element(values.begin(), values.end()));
 }
 }
 
@@ -87,27 +109,42 @@ int main(int argc, char** argv)
     if (!mkdtemp(home))
         return 1;
 
+    const char* utilityPath = std::getenv("STARTUP_UTILITY") ? std::getenv("STARTUP_UTILITY") : UTILITY_PATH;
+    const char* minimalPath = std::getenv("STARTUP_MINIMAL") ? std::getenv("STARTUP_MINIMAL") : MINIMAL_PATH;
     std::vector<double> utility, minimal;
-    for (int i = 0; i < runs; ++i)
+    bool failed = false;
+    for (int i = -1; i < runs && !failed; ++i)
     {
-        const double m = TimeToWindow(display, MINIMAL_PATH, home);
-        const double u = TimeToWindow(display, UTILITY_PATH, home);
+        if (!HomeIsEmpty(home))
+        {
+            std::fprintf(stderr, "run %d: %s is no longer empty\n", i, home);
+            failed = true;
+            break;
+        }
+        const double m = TimeToWindow(display, minimalPath, home);
+        const double u = TimeToWindow(display, utilityPath, home);
         if (m < 0 || u < 0)
         {
             std::fprintf(stderr, "run %d: a program showed no window\n", i);
-            return 1;
+            failed = true;
         }
-        minimal.push_back(m);
-        utility.push_back(u);
+        else if (i >= 0)
+        {
+            minimal.push_back(m);
+            utility.push_back(u);
+        }
     }
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
-
-    const double mu = Median(utility), mm = Median(minimal);
-    std::printf("start-up to main window shown, median of %d runs each\n", runs);
-    std::printf("  utility:          %8.1f ms\n", mu);
-    std::printf("  minimal frame:    %8.1f ms\n", mm);
-    std::printf("  ratio:            %8.2f (target at most 1.50)\n", mu / mm);
     XCloseDisplay(display);
-    return 0;
+    if (failed)
+        return 1;
+
+    const double ratio = Median(utility) / Median(minimal);
+    std::printf("start-up to main window shown, median of %d runs each (after 1 warm-up)\n", runs);
+    PrintRow("utility:", utility);
+    PrintRow("minimal frame:", minimal);
+    std::printf("  ratio:         %8.2f      (target at most %.2f: %s)\n", ratio, kTargetRatio,
+                ratio <= kTargetRatio ? "met" : "not met");
+    return ratio <= kTargetRatio ? 0 : 2;
 }
