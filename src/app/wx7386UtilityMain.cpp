@@ -185,7 +185,7 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
     m_pToolBar = new wxToolBar(this, ID_TOOLBAR1, wxDefaultPosition, wxDefaultSize,
                                wxTB_HORIZONTAL | wxNO_BORDER, wxT("ID_TOOLBAR1"));
     m_pToolBar->SetToolBitmapSize(wxSize(kToolImageSize, kToolImageSize));
-    struct ToolSpec
+    struct ToolEntry
     {
         wxToolBarToolBase** tool;
         long id;
@@ -195,10 +195,10 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
         const char* longHelp;
         bool separatorBefore;
     };
-    const ToolSpec tools[] = {
+    const ToolEntry tools[] = {
         {&m_pToolOpen, ID_TOOL_OPEN, "file_open", "Open", "Open", "Open 7386 Configuration File", false},
         {&m_pToolSave, ID_TOOL_SAVE, "file_save", "Save", "Save", "Save 7386 Configuration File", false},
-        {&m_pToolRead, ID_TOOL_READ, "device_read", "Read", "Device Read", "Read Device Configuration", false},
+        {&m_pToolRead, ID_TOOL_READ, "device_read", "Read", "Device Read", "Read Device Configuration", true},
         {&m_pToolWrite, ID_TOOL_WRITE, "device_write", "Write", "Write", "Write Device Configuration", false},
         {&m_pToolVerify, ID_TOOL_VERIFY, "device_verify", "Verify", "Verify", "Verify Device Configuration", false},
         {&m_pToolClearEvents, ID_TOOL_CLEAR_EVENTS, "clear_events", "Clear Events", "Clear Events",
@@ -206,11 +206,11 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
         {&m_pToolUploadFirmware, ID_TOOL_UPLOAD_FIRMWARE, "upload_firmware", "Upload Firmware",
          "Upload Firmware", "Upload Firmware", false},
     };
-    for (const ToolSpec& spec : tools)
+    for (const ToolEntry& entry : tools)
     {
-        if (spec.separatorBefore)
+        if (entry.separatorBefore)
             m_pToolBar->AddSeparator();
-        std::unique_ptr<wxBitmap> image(LoadPngResourceBitmap(wxGetTranslation(spec.image)));
+        std::unique_ptr<wxBitmap> image(LoadPngResourceBitmap(wxGetTranslation(entry.image)));
         wxBitmap bitmap;
         if (image)
             bitmap = *image;
@@ -222,9 +222,9 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
             std::fill(blank.GetAlpha(), blank.GetAlpha() + kToolImageSize * kToolImageSize, 0);
             bitmap = wxBitmap(blank);
         }
-        *spec.tool = m_pToolBar->AddTool(spec.id, wxGetTranslation(spec.label), bitmap, wxNullBitmap,
-                                         wxITEM_NORMAL, wxGetTranslation(spec.shortHelp),
-                                         wxGetTranslation(spec.longHelp));
+        *entry.tool = m_pToolBar->AddTool(entry.id, wxGetTranslation(entry.label), bitmap, wxNullBitmap,
+                                          wxITEM_NORMAL, wxGetTranslation(entry.shortHelp),
+                                          wxGetTranslation(entry.longHelp));
     }
     m_pToolBar->Realize();
     SetToolBar(m_pToolBar);

@@ -577,6 +577,37 @@ TEST_F(FirmwareUploadTest, LastRecordNotWritten)
     ExpectPortReleased();
 }
 
+// A stop request leaves neither an error text nor an answer: the upload
+// fails as a communication problem and sends nothing more.
+TEST_F(FirmwareUploadTest, StopRequestEndsAsAFailure)
+{
+    struct Case
+    {
+        const char* name;
+        bool newLoader;
+        std::size_t stopAfter;      // records the clock has seen
+    };
+    const Case cases[] = {{"old loader, before load mode", false, 0},
+                          {"new loader, before load mode", true, 0},
+                          {"new loader, after the fast-mode record", true, 2}};
+    LoadImage(MakeImage(0x1FFF, "Atmel"), "atmel");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_clock.ResetLoader();
+        m_clock.ClearLog();
+        SetClock("Atmel", c.newLoader ? "30 Jul 2013" : "29 Jul 2013");
+        SetLoaderAge(c.newLoader);
+
+        EXPECT_FALSE(Upload([this, c]() { return m_clock.CommandCount() >= c.stopAfter; }));
+
+        EXPECT_EQ((Report{kProblem, 0, -200}), LastReport());
+        EXPECT_FALSE(m_clock.WaitForCommands(c.stopAfter + 1, std::chrono::milliseconds(200)));
+        EXPECT_EQ(c.stopAfter, m_clock.Log().size());
+        ExpectPortReleased();
+    }
+}
+
 TEST_F(FirmwareUploadTest, NothingStartsWithoutAFittingImage)
 {
     struct Case

@@ -42,6 +42,11 @@ struct RoundTripCase
     const char* pulseModeBShown;
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const RoundTripCase kCases[] = {
     {"UnlockOffOnComOne", -1, "Unlock Off", "1", false, 12, 0, 1, "Pulse"},
     {"ZeroDelayOnComTwo", 0, "Zero Delay", "1", false, -1, 1, 2, "Frequency"},
@@ -256,6 +261,7 @@ TEST_P(EndToEndRoundTrip, ReadVerifySaveOpenWriteGivesTheSecondClockTheFirstCloc
     expectedOpen["Communication/ID_RADIOBUTTON1"] = "hidden";
     expectedOpen["Communication/ID_RADIOBUTTON2"] = "hidden";
     EXPECT_EQ(e2e::Snapshot(frame->m_pNotebook), expectedOpen);
+    EXPECT_EQ(Shown(Find(frame->m_pVersionTab, "ID_STATICTEXT1")), "------------");
 
     // Write: the second clock now holds the first clock's settings.
     ASSERT_NE(e2e::Fields(second.GetSettings()), e2e::Fields(original));

@@ -31,6 +31,8 @@ const char* const kUnrecognizedProcessor = "Unrecognized processor";
 const char* const kClearQuestion = "Are you sure you want to clear the event buffer?";
 const int kCommands = 200;
 const int kWarmUp = 20;
+// The program's three tries of a second for an answer.
+const int kTriesMs = 3000;
 
 enum class Command { Read, Verify, Write, ClearEvents };
 enum class Trouble { None, NoAnswer, HangUp, GarbageLine, GarbageSameLine, PartialLine, LateAnswer, Cancel };
@@ -164,10 +166,11 @@ protected:
             break;
         case Trouble::LateAnswer:
         {
-            // The longest one misses the first try's second.
-            static const int delays[] = {20, 80, 250, 600, 20, 80, 250, 1100};
+            // 1100 ms misses the first try's second; 4000 ms comes after
+            // the last try, and the answer must not confuse the next command.
+            static const int delays[] = {20, 80, 250, 600, 20, 80, 250, 1100, 4000};
             step.target = answeredTarget;
-            step.delayMs = delays[Pick(8)];
+            step.delayMs = delays[Pick(9)];
             break;
         }
         case Trouble::HangUp:
@@ -182,15 +185,9 @@ protected:
             break;
         }
         case Trouble::Cancel:
-        {
-            // Writes draw no answer and go out at once: cancel those while
-            // communications are being established.
-            const bool quick = step.command == Command::Write || step.command == Command::ClearEvents;
-            const unsigned span = quick ? 4u : static_cast<unsigned>(profile.log.size() - 2);
-            step.cancelAt = 1 + static_cast<int>(Pick(span));
+            step.cancelAt = 1 + static_cast<int>(Pick(static_cast<unsigned>(profile.log.size() - 1)));
             step.cancelYes = Pick(2) != 0;
             break;
-        }
         default:
             break;
         }
@@ -242,6 +239,8 @@ protected:
         case Trouble::NoAnswer:
         case Trouble::HangUp:
             return kCommunicationProblem;
+        case Trouble::LateAnswer:
+            return step.delayMs > kTriesMs ? kCommunicationProblem : std::string();
         case Trouble::GarbageLine:
         {
             // An unknown line where the model or processor should be names
@@ -273,8 +272,6 @@ protected:
         const SimulatedClock::Settings before = clock.GetSettings();
         const int clearedBefore = clock.EventsCleared();
         AddFault(step);
-        if (step.trouble == Trouble::Cancel)
-            clock.SetAnswerDelayMs(5);
 
         if (!m_pagesLoaded)
         {
@@ -294,22 +291,27 @@ protected:
                     return yes ? wxID_YES : wxID_NO;
                 return wxID_OK;
             });
-        ASSERT_TRUE(Menu(MenuId(step.command))) << "the command is disabled";
-
+        // Cancel is pressed between two of the worker's reports, once the
+        // clock has seen enough commands.
         bool cancelled = false;
-        if (step.trouble == Trouble::Cancel)
-        {
-            gui::PumpUntil([&] { return Idle() || clock.CommandCount() >= static_cast<size_t>(step.cancelAt); },
-                           std::chrono::seconds(30));
-            if (!Idle() && Progress())
+        auto press = [&](wxThreadEvent& event) {
+            event.Skip();
+            if (!cancelled && Progress() && clock.CommandCount() >= static_cast<size_t>(step.cancelAt))
             {
-                PressCancel();
                 cancelled = true;
                 ++m_cancelsPressed;
+                PressCancel();
             }
-        }
-        ASSERT_TRUE(WaitIdle(std::chrono::seconds(30))) << "the command did not end";
-        clock.SetAnswerDelayMs(0);
+        };
+        if (step.trouble == Trouble::Cancel)
+            frame->Bind(wxEVT_THREAD, press, Frame::ID_THREAD_UPDATE);
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Menu(MenuId(step.command))) << "the command is disabled";
+
+        const bool ended = WaitIdle(std::chrono::seconds(30));
+        if (step.trouble == Trouble::Cancel)
+            frame->Unbind(wxEVT_THREAD, press, Frame::ID_THREAD_UPDATE);
+        ASSERT_TRUE(ended) << "the command did not end";
         gui::Pump();
 
         // What came up, beside the questions we answered.
@@ -356,6 +358,12 @@ protected:
             ++m_outcomes[0];
         }
 
+        if (step.trouble == Trouble::LateAnswer && step.delayMs > kTriesMs)
+        {
+            // Let the answer that came too late reach the line.
+            const auto sent = started + std::chrono::milliseconds(step.delayMs + 300);
+            gui::PumpUntil([&] { return std::chrono::steady_clock::now() >= sent; });
+        }
         if (step.trouble == Trouble::HangUp)
         {
             EXPECT_TRUE(clock.HungUp()) << "the hang-up did not happen";
@@ -486,10 +494,7 @@ TEST_F(EndToEndSoak, TwoHundredCommandsWithFaultsEachEndAndLeaveTheWindowUsable)
         }
         step = Plan();
         SCOPED_TRACE("command " + std::to_string(index) + ": " + step.Describe());
-        const auto t0 = std::chrono::steady_clock::now();
         RunStep(index, step);
-        if (std::getenv("E2E_SOAK_TIMES"))
-            std::printf("%4d %6lld ms %s\n", index, static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count()), step.Describe().c_str());
         if (HasFailure())
             break;
     }

@@ -294,6 +294,8 @@ TEST_P(UploadTest, TheChosenImageReachesTheClockWhole)
     Choose(path, wxID_OK);
     ASSERT_NE(Progress(), nullptr) << "the upload did not start";
     EXPECT_EQ(frame->m_eOperation, eOPERATION_UPLOAD);
+    EXPECT_EQ(Progress()->GetTitle(), "Uploading Firmware");
+    EXPECT_EQ(Progress()->FindWindow(wxID_CANCEL), nullptr) << "the upload cannot be cancelled";
     ASSERT_TRUE(WaitIdle(std::chrono::seconds(120)));
 
     ASSERT_EQ(gui::Dialogs().shown.size(), 2u) << "no message after the upload";

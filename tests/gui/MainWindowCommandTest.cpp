@@ -8,6 +8,7 @@
 #include <wx/msgdlg.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -233,6 +234,39 @@ TEST_F(CommandTest, ClearEventsAsksFirstAndSendsItsTwoCommandsOnlyAfterYes)
     EXPECT_EQ(AfterEstablish(clock.Log()), Commands(frame->m_Device, eOPERATION_CLEAR_EVENTS));
     EXPECT_EQ(clock.EventsCleared(), 1);
     EXPECT_EQ(gui::Dialogs().shown.size(), 2u);
+}
+
+TEST_F(CommandTest, EachCommandsProgressDialogHasItsTitleMessageAndCancel)
+{
+    StartWith(SampleSettings());
+    ReadOk();
+    struct ProgressCase
+    {
+        long id;
+        const char* title;
+        int answers;    // message boxes answered OK (the verify report)
+    } cases[] = {
+        {Frame::ID_MENU_READ, "Reading Device Configuration", 0},
+        {Frame::ID_TOOL_WRITE, "Writing Device Configuration", 0},
+        {Frame::ID_MENU_VERIFY, "Verifying Device Configuration", 1},
+        {Frame::ID_TOOL_CLEAR_EVENTS, "Clearing Event Buffer", 0},
+    };
+    for (const ProgressCase& c : cases)
+    {
+        gui::Dialogs().Reset();
+        if (c.id == Frame::ID_TOOL_CLEAR_EVENTS)
+            gui::Dialogs().Push(wxID_YES);
+        for (int i = 0; i < c.answers; ++i)
+            gui::Dialogs().Push(wxID_OK);
+        ASSERT_TRUE(Menu(c.id) || Tool(c.id)) << c.title;
+        wxProgressDialog* dialog = Progress();
+        ASSERT_NE(dialog, nullptr) << c.title;
+        EXPECT_EQ(dialog->GetTitle(), c.title);
+        EXPECT_EQ(dialog->GetMessage(), wxString(c.title) + "...");
+        EXPECT_NE(dialog->FindWindow(wxID_CANCEL), nullptr) << c.title;
+        ASSERT_TRUE(WaitIdle()) << c.title;
+        EXPECT_TRUE(ConfigurationCommandsEnabled(frame)) << c.title;
+    }
 }
 
 TEST_F(CommandTest, UploadWithoutALoadedImageStartsNothing)
@@ -496,4 +530,68 @@ TEST_F(CommandTest, AHundredCommandsLeaveThreadsWindowsAndMemoryFlat)
     std::printf("heap in use grew by %ld kB over 100 commands\n", growth);
     EXPECT_LT(growth, 4 * 1024L);
     EXPECT_TRUE(ConfigurationCommandsEnabled(frame));
+}
+
+// The differences dialog on its own: one row per line, fields split at
+// every tab and kept whole otherwise, the total, a locked grid.
+TEST(VerifyResultsDialog, EveryLineIsOneRowOfItsThreeTabSeparatedFields)
+{
+    struct Line
+    {
+        const char* text;
+        const char* cells[3];
+    } lines[] = {
+        {"COM 1 Baud Rate\t9600\t19200", {"COM 1 Baud Rate", "9600", "19200"}},
+        {"Cable Delay\t\t4321", {"Cable Delay", "", "4321"}},
+        {"Survey Mode\tOn\t", {"Survey Mode", "On", ""}},
+        {"Pulse A Width\t0:00:00:01.50\t 1:02:03:04.05 ", {"Pulse A Width", "0:00:00:01.50", " 1:02:03:04.05 "}},
+        {"DST Start\t02:00 First Sunday of March\tnone",
+         {"DST Start", "02:00 First Sunday of March", "none"}},
+        {"Only a name", {"Only a name", "", ""}},
+        {"a\tb\tc\tfourth", {"a", "b", "c"}},
+        {"R&D\t<1>\t&", {"R&D", "<1>", "&"}},
+    };
+    wxArrayString list;
+    for (const Line& line : lines)
+        list.Add(wxString::FromUTF8(line.text));
+
+    VerifyResults* dialog = new VerifyResults(nullptr, wxID_ANY);
+    EXPECT_EQ(dialog->GetTitle(), "Verify Configuration Results");
+    EXPECT_EQ(dialog->m_pTotalText->GetLabelText(), "Replace Me");
+    dialog->SetGridText(wxArrayString());
+    EXPECT_EQ(dialog->m_pGrid->GetNumberRows(), 0);
+    EXPECT_EQ(dialog->m_pTotalText->GetLabelText(), "Replace Me");
+
+    dialog->SetGridText(list);
+    wxGrid* grid = dialog->m_pGrid;
+    ASSERT_EQ(grid->GetNumberCols(), 3);
+    EXPECT_EQ(grid->GetColLabelValue(0), "Setting");
+    EXPECT_EQ(grid->GetColLabelValue(1), "Program Value");
+    EXPECT_EQ(grid->GetColLabelValue(2), "Device Value");
+    ASSERT_EQ(grid->GetNumberRows(), static_cast<int>(WXSIZEOF(lines)));
+    for (int r = 0; r < grid->GetNumberRows(); ++r)
+    {
+        EXPECT_EQ(grid->GetRowLabelValue(r), wxString::Format("%d", r + 1));
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(grid->GetCellValue(r, c), wxString::FromUTF8(lines[r].cells[c])) << lines[r].text << " column " << c;
+    }
+    EXPECT_EQ(dialog->m_pTotalText->GetLabelText(), wxString::Format("Total Differences: %d", grid->GetNumberRows()));
+
+    // Each column holds its widest text; nothing can be edited or dragged.
+    for (int c = 0; c < 3; ++c)
+    {
+        int widest = 0;
+        for (int r = 0; r < grid->GetNumberRows(); ++r)
+            widest = std::max(widest, grid->GetTextExtent(grid->GetCellValue(r, c)).GetWidth());
+        EXPECT_GE(grid->GetColSize(c), widest) << "column " << c;
+    }
+    EXPECT_FALSE(grid->IsEditable());
+    EXPECT_FALSE(grid->CanDragCell());
+    EXPECT_FALSE(grid->CanDragColMove());
+    EXPECT_FALSE(grid->CanDragColSize(0));
+    EXPECT_FALSE(grid->CanDragGridSize());
+    EXPECT_FALSE(grid->CanDragRowSize(0));
+    EXPECT_FALSE(dialog->HasFlag(wxRESIZE_BORDER));
+    dialog->Destroy();
+    gui::Pump();
 }

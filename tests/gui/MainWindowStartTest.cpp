@@ -76,6 +76,91 @@ TEST_F(MainWindowTest, StartsWithSevenPagesSystemShownAndConfigurationCommandsDi
     ExpectCommands(frame, false);
 }
 
+// One menu item or tool as the user meets it; id 0 is a separator.
+struct ItemRow
+{
+    long id;
+    const char* label;
+    const char* help;       // a menu item's help, a tool's long help
+    const char* shortHelp;  // tools only
+};
+
+TEST_F(MainWindowTest, MenusAndToolsCarryTheirLabelsHelpsAndOrder)
+{
+    CreateFrame();
+    struct MenuRow
+    {
+        const char* title;
+        std::vector<ItemRow> items;
+    };
+    const std::vector<MenuRow> menus = {
+        {"&File",
+         {{Frame::ID_MENU_OPEN, "&Open", "Open 7386 Configuration File", nullptr},
+          {Frame::ID_MENU_SAVE, "&Save", "Save 7386 Configuration File", nullptr},
+          {Frame::ID_MENU_QUIT, "Quit\tAlt-F4", "Quit the application", nullptr}}},
+        {"&Device",
+         {{Frame::ID_MENU_READ, "Read", "Read Device Configuration", nullptr},
+          {Frame::ID_MENU_WRITE, "Write", "Write Device Configuration", nullptr},
+          {Frame::ID_MENU_VERIFY, "Verify", "Verify Device Configuration", nullptr},
+          {0, nullptr, nullptr, nullptr},
+          {Frame::ID_MENU_CLEAR_EVENTS, "Clear Events", "Clear Event Buffer", nullptr},
+          {Frame::ID_MENU_UPLOAD_FIRMWARE, "Upload Firmware", "Upload Firmware", nullptr}}},
+        {"&Settings", {{Frame::ID_MENU_SERIAL_PORT, "Serial Port", "Serial Port Settings", nullptr}}},
+        {"Help", {{Frame::ID_MENU_ABOUT, "About\tF1", "Show info about this application", nullptr}}},
+    };
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), menus.size());
+    for (size_t m = 0; m < menus.size(); ++m)
+    {
+        EXPECT_EQ(bar->GetMenuLabel(m), menus[m].title);
+        const wxMenuItemList& items = bar->GetMenu(m)->GetMenuItems();
+        ASSERT_EQ(items.size(), menus[m].items.size()) << menus[m].title;
+        size_t i = 0;
+        for (const wxMenuItem* item : items)
+        {
+            const ItemRow& row = menus[m].items[i++];
+            if (!row.id)
+            {
+                EXPECT_TRUE(item->IsSeparator()) << menus[m].title << " item " << i;
+                continue;
+            }
+            EXPECT_EQ(item->GetId(), row.id) << row.label;
+            EXPECT_EQ(item->GetItemLabel(), row.label);
+            EXPECT_EQ(item->GetHelp(), row.help) << row.label;
+            EXPECT_EQ(item->GetKind(), wxITEM_NORMAL) << row.label;
+        }
+    }
+
+    const std::vector<ItemRow> tools = {
+        {Frame::ID_TOOL_OPEN, "Open", "Open 7386 Configuration File", "Open"},
+        {Frame::ID_TOOL_SAVE, "Save", "Save 7386 Configuration File", "Save"},
+        {0, nullptr, nullptr, nullptr},
+        {Frame::ID_TOOL_READ, "Read", "Read Device Configuration", "Device Read"},
+        {Frame::ID_TOOL_WRITE, "Write", "Write Device Configuration", "Write"},
+        {Frame::ID_TOOL_VERIFY, "Verify", "Verify Device Configuration", "Verify"},
+        {0, nullptr, nullptr, nullptr},
+        {Frame::ID_TOOL_CLEAR_EVENTS, "Clear Events", "Clear Event Buffer", "Clear Events"},
+        {Frame::ID_TOOL_UPLOAD_FIRMWARE, "Upload Firmware", "Upload Firmware", "Upload Firmware"},
+    };
+    wxToolBar* toolBar = frame->GetToolBar();
+    ASSERT_EQ(static_cast<size_t>(toolBar->GetToolsCount()), tools.size());
+    for (size_t pos = 0; pos < tools.size(); ++pos)
+    {
+        const wxToolBarToolBase* tool = toolBar->GetToolByPos(static_cast<int>(pos));
+        ASSERT_NE(tool, nullptr);
+        if (!tools[pos].id)
+        {
+            EXPECT_TRUE(tool->IsSeparator()) << "position " << pos;
+            continue;
+        }
+        EXPECT_EQ(tool->GetId(), tools[pos].id) << "position " << pos;
+        EXPECT_EQ(tool->GetLabel(), tools[pos].label) << "position " << pos;
+        EXPECT_EQ(tool->GetShortHelp(), tools[pos].shortHelp) << tools[pos].label;
+        EXPECT_EQ(tool->GetLongHelp(), tools[pos].help) << tools[pos].label;
+        EXPECT_EQ(tool->GetNormalBitmap().GetWidth(), 32) << tools[pos].label;
+    }
+}
+
 TEST_F(MainWindowTest, StatusBarShowsPortRateAndFormatInFieldsWideEnough)
 {
     CreateFrame();

@@ -707,6 +707,41 @@ TEST_F(OutputTabsPageTest, AlarmSpinShowsItsValue)
     EXPECT_EQ(wxT("77"), page->m_pWidthSeconds->GetTextCtrl()->GetValue());
 }
 
+// Both pages use the same ids: each of the nine fields must answer to its
+// text leaving the focus and to its arrows on its own page only.
+TEST_F(OutputTabsPageTest, EveryTimeFieldAnswersOnItsOwnPage)
+{
+    TimeField* ProgrammablePulseTab::*const fields[] = {
+        &ProgrammablePulseTab::m_pWidthMinutes, &ProgrammablePulseTab::m_pWidthSeconds,
+        &ProgrammablePulseTab::m_pWidthHundredths, &ProgrammablePulseTab::m_pDelayMinutes,
+        &ProgrammablePulseTab::m_pDelaySeconds, &ProgrammablePulseTab::m_pDelayHundredths,
+        &ProgrammablePulseTab::m_pAlarmMinutes, &ProgrammablePulseTab::m_pAlarmSeconds,
+        &ProgrammablePulseTab::m_pAlarmHundredths};
+    for (int channel : {0, 1})
+    {
+        FillChannel(channel, ePULSEMODE_OFF, ePULSETYPE_PPD);
+        Load(m_pPulse[channel]);
+    }
+    for (int channel : {0, 1})
+    {
+        ProgrammablePulseTab* page = m_pPulse[channel];
+        ProgrammablePulseTab* other = m_pPulse[1 - channel];
+        for (TimeField* ProgrammablePulseTab::*member : fields)
+        {
+            TimeField* field = page->*member;
+            SCOPED_TRACE(testing::Message() << char('A' + channel) << " " << field->GetName());
+            const wxString untouched = (other->*member)->GetTextCtrl()->GetValue();
+            Type(field, wxT("7"));
+            LeaveText(field);
+            EXPECT_EQ(wxT("07"), field->GetTextCtrl()->GetValue());
+            EXPECT_EQ(7, field->GetValue());
+            Spin(field->GetSpinButton(), 1);
+            EXPECT_EQ(wxT("01"), field->GetTextCtrl()->GetValue());
+            EXPECT_EQ(untouched, (other->*member)->GetTextCtrl()->GetValue());
+        }
+    }
+}
+
 // ---- IRIG choices of output B ----
 
 TEST_F(OutputTabsPageTest, IrigChoicesOfOutputBAreMirroredOnTheIrigPage)
