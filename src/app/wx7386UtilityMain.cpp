@@ -93,6 +93,9 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
     // The store reads the machine-wide file when the user has none.
     m_pConfig = new wxFileConfig(wxT("7386Utility"), _("Quorvex"), wxEmptyString, wxEmptyString,
                                  wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+    // Stored folders are paths as the user chose them: a "$" in one must not
+    // be read back as an environment variable.
+    m_pConfig->SetExpandEnvVars(false);
     // The upload reads its loader values through the global store.
     wxConfigBase::Set(m_pConfig);
 

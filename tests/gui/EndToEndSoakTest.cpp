@@ -492,6 +492,8 @@ TEST_F(EndToEndSoak, TwoHundredCommandsWithFaultsEachEndAndLeaveTheWindowUsable)
             residentStart = gui::ProcessResidentKb();
             heapStart = gui::HeapInUseKb();
         }
+        if (index % 20 == 0 && std::getenv("E2E_PROBE"))
+            std::printf("probe %d heap %ld rss %ld\n", index, gui::HeapInUseKb(), gui::ProcessResidentKb());
         step = Plan();
         SCOPED_TRACE("command " + std::to_string(index) + ": " + step.Describe());
         RunStep(index, step);
@@ -516,6 +518,12 @@ TEST_F(EndToEndSoak, TwoHundredCommandsWithFaultsEachEndAndLeaveTheWindowUsable)
 
     gui::Dialogs().Reset();
     gui::Pump();
+    if (std::getenv("E2E_PROBE")) {
+        std::printf("probe end heap %ld\n", gui::HeapInUseKb());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        gui::PumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
+        std::printf("probe after idle heap %ld\n", gui::HeapInUseKb());
+    }
     const long residentGrowth = gui::ProcessResidentKb() - residentStart;
     const long heapGrowth = gui::HeapInUseKb() - heapStart;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);

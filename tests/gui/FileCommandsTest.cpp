@@ -418,7 +418,8 @@ TEST_F(FileCommandsSettingsTest, WrittenOnCloseAndReadAtTheNextStart)
     ASSERT_TRUE(port.SetParityEnum(ePARITY_EVEN));
     ASSERT_TRUE(port.SetStopBitsEnum(eSTOPBITS_2));
     Open(WriteText("kept.7386", "DA:1\r\n"));
-    frame->m_strFirmwarePath = home + "/fw";
+    // A "$" in a folder is part of its name, not an environment variable.
+    frame->m_strFirmwarePath = home + "/fw$HOME";
     frame->m_strFirmwareName = "fw_atmel.zip";
     const wxSize size = frame->GetMinSize() + wxSize(60, 40);
     frame->SetSize(size);
@@ -429,6 +430,7 @@ TEST_F(FileCommandsSettingsTest, WrittenOnCloseAndReadAtTheNextStart)
 
     {
         std::unique_ptr<wxFileConfig> store(OpenStore());
+        store->SetExpandEnvVars(false);
         EXPECT_EQ(store->Read("Version", ""), "1.4");
         EXPECT_EQ(store->Read("SerialPort", ""), secondPath);
         EXPECT_EQ(store->Read("BaudRate", 0L), 19200);
@@ -437,7 +439,7 @@ TEST_F(FileCommandsSettingsTest, WrittenOnCloseAndReadAtTheNextStart)
         EXPECT_EQ(store->Read("StopBits", 0L), 2);
         EXPECT_EQ(store->Read("FileSavePath", ""), home);
         EXPECT_EQ(store->Read("FileSaveName", ""), "kept.7386");
-        EXPECT_EQ(store->Read("FirmwarePath", ""), home + "/fw");
+        EXPECT_EQ(store->Read("FirmwarePath", ""), home + "/fw$HOME");
         EXPECT_EQ(store->Read("FirmwareName", ""), "fw_atmel.zip");
         EXPECT_EQ(store->Read("WindowWidth", ""), wxString::Format("%d", size.x));
         EXPECT_EQ(store->Read("WindowHeight", ""), wxString::Format("%d", size.y));
@@ -454,7 +456,7 @@ TEST_F(FileCommandsSettingsTest, WrittenOnCloseAndReadAtTheNextStart)
     EXPECT_EQ(again.GetStopBits(-1), 2);
     EXPECT_EQ(frame->m_strFileSavePath, home);
     EXPECT_EQ(frame->m_strFileSaveName, "kept.7386");
-    EXPECT_EQ(frame->m_strFirmwarePath, home + "/fw");
+    EXPECT_EQ(frame->m_strFirmwarePath, home + "/fw$HOME");
     EXPECT_EQ(frame->m_strFirmwareName, "fw_atmel.zip");
     EXPECT_EQ(frame->GetSize(), size);
     EXPECT_EQ(frame->GetPosition(), position);
