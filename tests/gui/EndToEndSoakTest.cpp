@@ -386,7 +386,8 @@ protected:
         if (index >= kWarmUp)
         {
             const int threads = gui::ProcessThreadCount();
-            EXPECT_LE(threads, m_threads + 2) << "threads pile up";
+            // The worker that just ended may take a moment to leave.
+            EXPECT_LE(threads, m_threads + 1) << "threads pile up";
             m_maxThreads = std::max(m_maxThreads, threads);
         }
     }
@@ -487,13 +488,13 @@ TEST_F(EndToEndSoak, TwoHundredCommandsWithFaultsEachEndAndLeaveTheWindowUsable)
     {
         if (index == kWarmUp)
         {
-            gui::Pump();
+            // The last worker may still be leaving.
+            const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+            gui::PumpUntil([&] { return std::chrono::steady_clock::now() >= settled; });
             m_threads = m_maxThreads = gui::ProcessThreadCount();
             residentStart = gui::ProcessResidentKb();
             heapStart = gui::HeapInUseKb();
         }
-        if (index % 20 == 0 && std::getenv("E2E_PROBE"))
-            std::printf("probe %d heap %ld rss %ld\n", index, gui::HeapInUseKb(), gui::ProcessResidentKb());
         step = Plan();
         SCOPED_TRACE("command " + std::to_string(index) + ": " + step.Describe());
         RunStep(index, step);
@@ -518,24 +519,21 @@ TEST_F(EndToEndSoak, TwoHundredCommandsWithFaultsEachEndAndLeaveTheWindowUsable)
 
     gui::Dialogs().Reset();
     gui::Pump();
-    if (std::getenv("E2E_PROBE")) {
-        std::printf("probe end heap %ld\n", gui::HeapInUseKb());
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        gui::PumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
-        std::printf("probe after idle heap %ld\n", gui::HeapInUseKb());
-    }
+    gui::PumpUntil([this] { return gui::ProcessThreadCount() <= m_threads; }, std::chrono::seconds(5));
+    const int threads = gui::ProcessThreadCount();
     const long residentGrowth = gui::ProcessResidentKb() - residentStart;
     const long heapGrowth = gui::HeapInUseKb() - heapStart;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     std::printf("soak: %d commands in %lld s: %d results, %d messages, %d stopped (of %d cancel presses); "
                 "threads %d (at most %d), resident memory +%ld kB, heap +%ld kB\n",
                 kCommands, static_cast<long long>(seconds.count()), m_outcomes[0], m_outcomes[1], m_outcomes[2],
-                m_cancelsPressed,
-                m_threads, m_maxThreads, residentGrowth, heapGrowth);
-    // Toolkit helper threads may come and go; ours must not stay behind.
-    EXPECT_LE(gui::ProcessThreadCount(), m_threads + 1);
-    // Generous: a leaked worker, dialog or port per command would be far more.
-    EXPECT_LT(heapGrowth, 16 * 1024L);
+                m_cancelsPressed, threads, m_maxThreads, residentGrowth, heapGrowth);
+    EXPECT_LE(threads, m_threads) << "threads stayed behind";
+    // A leaked dialog, model copy or port per command would cost far more
+    // than 4 kB; the resident size only catches something gross (under
+    // AddressSanitizer it grows with the quarantine of freed memory).
+    const long measured = kCommands - kWarmUp;
+    EXPECT_LT(heapGrowth, 4 * measured) << "kB over " << measured << " commands";
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(residentGrowth, 64 * 1024L);
 #endif

@@ -180,7 +180,7 @@ wxString SaveScreenshot(wxWindow* window, const wxString& name)
 {
     if (!window)
         return wxString();
-    if (wxNotebook* notebook = wxDynamicCast(window->GetParent(), wxNotebook))
+    if (wxNotebook* notebook = dynamic_cast<wxNotebook*>(window->GetParent()))
     {
         const int page = notebook->FindPage(window);
         if (page != wxNOT_FOUND)

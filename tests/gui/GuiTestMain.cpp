@@ -12,6 +12,9 @@
 #include <wx/log.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <unistd.h>
 
 namespace
 {
@@ -35,6 +38,23 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
         << (msg.empty() ? "" : " - ") << msg.utf8_str().data();
 }
 
+// Each step of a colour transition (a control enabled or disabled, a button
+// under the pointer) renders the theme's symbolic icons once more in that
+// colour, and GTK 3 keeps every such picture for the life of the icon: the
+// heap then grows with every command, and not by anything of ours. Without
+// animations a control has two colours only. The calls are looked up in the
+// already loaded toolkit.
+void TurnOffToolkitAnimations()
+{
+    using SettingsFn = void* (*)();
+    using SetFn = void (*)(void*, const char*, ...);
+    auto settings = reinterpret_cast<SettingsFn>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    auto set = reinterpret_cast<SetFn>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    void* object = settings ? settings() : nullptr;
+    if (object && set)
+        set(object, "gtk-enable-animations", 0, static_cast<void*>(nullptr));
+}
+
 bool ListingOnly()
 {
 #ifdef GTEST_FLAG_GET
@@ -47,6 +67,14 @@ bool ListingOnly()
 
 int main(int argc, char** argv)
 {
+    // GLib's slice allocator keeps freed blocks and gives them back on a
+    // 15 s clock, which blurs the heap figures of the tests. It reads its
+    // setting when the library loads, so the process starts once more.
+    if (!std::getenv("G_SLICE"))
+    {
+        setenv("G_SLICE", "always-malloc", 1);
+        execv("/proc/self/exe", argv);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     if (ListingOnly())
         return RUN_ALL_TESTS();
@@ -62,6 +90,7 @@ int main(int argc, char** argv)
     }
     wxSetAssertHandler(FailOnAssert);
     delete wxLog::SetActiveTarget(new wxLogStderr);
+    TurnOffToolkitAnimations();
     if (!wxTheApp->CallOnInit())
     {
         wxEntryCleanup();

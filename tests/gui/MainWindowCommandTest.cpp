@@ -512,23 +512,30 @@ TEST_F(CommandTest, AHundredCommandsLeaveThreadsWindowsAndMemoryFlat)
         if (id == Frame::ID_MENU_VERIFY)
             gui::Dialogs().Push(wxID_OK);
         ASSERT_TRUE(Run(id)) << "command " << i;
+        // The clock's and the script's records are not the program's memory.
+        clock.ClearLog();
+        gui::Dialogs().shown.clear();
     };
-    for (int i = 0; i < 10; ++i)
+    // The toolkit's caches fill during the first commands.
+    const int warmUp = 30;
+    const int measured = 100;
+    for (int i = 0; i < warmUp; ++i)
         runOne(i);
     gui::Pump();
     const int threads = gui::ProcessThreadCount();
     const long memory = gui::HeapInUseKb();
-    for (int i = 10; i < 110; ++i)
+    for (int i = warmUp; i < warmUp + measured; ++i)
         runOne(i);
     gui::Pump();
 
-    // Helper threads of the toolkit may come and go; ours must not pile up.
+    // Helper threads of the toolkit may end meanwhile; ours must not pile up.
     EXPECT_LE(gui::ProcessThreadCount(), threads);
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
-    // Generous: a leaked progress dialog per command would be far more.
+    // After the warm-up the heap stays within a few kB; a model, an image or
+    // a dialog kept per command is 0.5 kB or (much) more.
     const long growth = gui::HeapInUseKb() - memory;
-    std::printf("heap in use grew by %ld kB over 100 commands\n", growth);
-    EXPECT_LT(growth, 4 * 1024L);
+    std::printf("heap in use grew by %ld kB over %d commands\n", growth, measured);
+    EXPECT_LT(growth, measured / 2L) << "kB over " << measured << " commands";
     EXPECT_TRUE(ConfigurationCommandsEnabled(frame));
 }
 
