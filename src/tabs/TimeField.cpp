@@ -1,6 +1,28 @@
 #include "TimeField.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
+
+namespace
+{
+// A text's extent depends only on the font and the text; the tabs measure the
+// same few texts many times, and each toolkit measurement lays the text out.
+wxSize TextExtent(const wxWindow* window, const wxFont& font, const wxString& text)
+{
+    static std::map<std::pair<wxString, wxString>, wxSize> cache;
+    std::pair<wxString, wxString> key(font.GetNativeFontInfoDesc(), text);
+    auto found = cache.find(key);
+    if (found != cache.end())
+        return found->second;
+    int width = 0;
+    int height = 0;
+    window->GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
+    wxSize extent(width, height);
+    cache.emplace(std::move(key), extent);
+    return extent;
+}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // TimeField
@@ -97,9 +119,10 @@ void TimeField::SizeToTexts(const wxArrayString& texts)
 {
     int nWidth = 0;
     int nHeight = 0;
+    const wxFont font = m_pText->GetFont();
     for (const wxString& strText : texts)
     {
-        wxSize extent = m_pText->GetTextExtent(strText);
+        wxSize extent = TextExtent(m_pText, font, strText);
         nWidth = std::max(nWidth, extent.x);
         nHeight = std::max(nHeight, extent.y);
     }
@@ -215,8 +238,9 @@ int SettingSpinCtrl::GetValue() const
 
 void SettingSpinCtrl::SizeToRange(int nMin, int nMax, const wxString& strFormat)
 {
-    wxSize extentMin = GetTextExtent(wxString::Format(strFormat, nMin));
-    wxSize extentMax = GetTextExtent(wxString::Format(strFormat, nMax));
+    const wxFont font = GetFont();
+    wxSize extentMin = TextExtent(this, font, wxString::Format(strFormat, nMin));
+    wxSize extentMax = TextExtent(this, font, wxString::Format(strFormat, nMax));
     wxSize size = GetSizeFromTextSize(std::max(extentMin.x, extentMax.x),
                                       std::max(extentMin.y, extentMax.y));
     SetSize(size.x, GetSize().y);
@@ -236,13 +260,14 @@ void FillChoice(wxChoice* pChoice, const wxArrayString& items)
 {
     int nWidth = 0;
     int nHeight = 0;
+    const wxFont font = pChoice->GetFont();
     for (const wxString& strItem : items)
     {
-        wxSize extent = pChoice->GetTextExtent(strItem);
+        wxSize extent = TextExtent(pChoice, font, strItem);
         nWidth = std::max(nWidth, extent.x);
         nHeight = std::max(nHeight, extent.y);
-        pChoice->Append(strItem);
     }
+    pChoice->Append(items);
     pChoice->SetSize(pChoice->GetSizeFromTextSize(nWidth, nHeight));
     pChoice->SetMinSize(pChoice->GetSize());
 }
