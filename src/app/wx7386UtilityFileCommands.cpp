@@ -271,19 +271,7 @@ void wx7386UtilityFrame::OnSerialPortSettings(wxCommandEvent& WXUNUSED(event))
     if (dialog.ShowModal() != wxID_OK)
         return;
 
-    if (m_SerialPortInterface.GetNumberOfAvailableSerialPorts() > 0)
-    {
-        SetStatusText(m_SerialPortInterface.GetSerialPortName(-1), 1);
-        SetStatusText(m_SerialPortInterface.GetBaudRateString(-1), 2);
-        SetStatusText(m_SerialPortInterface.GetProtocolString(-1, -1, -1), 3);
-    }
-    else
-    {
-        SetStatusText(wxEmptyString, 1);
-        SetStatusText(wxEmptyString, 2);
-        SetStatusText(wxEmptyString, 3);
-    }
-    UpdateStatusFieldWidths();
+    ShowSerialPortStatus(m_SerialPortInterface.GetNumberOfAvailableSerialPorts() > 0);
 }
 
 bool wx7386UtilityFrame::LoadSettings()

@@ -257,20 +257,10 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
 
     EnableConfigurationCommands(false);
 
-    if (m_SerialPortInterface.ScanForAvailableSerialPorts(true) > 0)
-    {
+    const bool portsFound = m_SerialPortInterface.ScanForAvailableSerialPorts(true) > 0;
+    if (portsFound)
         LoadSettings();
-        SetStatusText(m_SerialPortInterface.GetSerialPortName(-1), 1);
-        SetStatusText(m_SerialPortInterface.GetBaudRateString(-1), 2);
-        SetStatusText(m_SerialPortInterface.GetProtocolString(-1, -1, -1), 3);
-    }
-    else
-    {
-        SetStatusText(wxEmptyString, 1);
-        SetStatusText(wxEmptyString, 2);
-        SetStatusText(wxEmptyString, 3);
-    }
-    UpdateStatusFieldWidths();
+    ShowSerialPortStatus(portsFound);
 
     m_pSystemTab->SetDeviceInterface(&m_Device);
     m_pCommunicationTab->SetDeviceInterface(&m_Device);
@@ -309,6 +299,14 @@ wx7386UtilityFrame::~wx7386UtilityFrame()
         m_pConfig = nullptr;
     }
     SetMessageNotifier(m_previousNotifier);
+}
+
+void wx7386UtilityFrame::ShowSerialPortStatus(bool portsFound)
+{
+    SetStatusText(portsFound ? m_SerialPortInterface.GetSerialPortName(-1) : wxString(), 1);
+    SetStatusText(portsFound ? m_SerialPortInterface.GetBaudRateString(-1) : wxString(), 2);
+    SetStatusText(portsFound ? m_SerialPortInterface.GetProtocolString(-1, -1, -1) : wxString(), 3);
+    UpdateStatusFieldWidths();
 }
 
 void wx7386UtilityFrame::UpdateStatusFieldWidths()

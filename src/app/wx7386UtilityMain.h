@@ -48,6 +48,8 @@ public:
     wxBitmap* LoadPngResourceBitmap(const wxString& name);
 
     // Status fields 1 to 3 as wide as the longest port name, rate and format.
+    // Status fields 1 to 3: port, baud rate and line format, or empty.
+    void ShowSerialPortStatus(bool portsFound);
     void UpdateStatusFieldWidths();
 
     // Shown in the about box and written into files and the settings store.
