@@ -21,47 +21,14 @@
 
 #include "GuiTest.h"
 #include "SimulatedClock.h"
+#include "WindowTestSupport.h"
 
 namespace e2e
 {
 
-// What a control shows, as the user reads it.
-inline std::string Shown(wxWindow* window)
-{
-    if (!window)
-        return "<none>";
-    if (auto* choice = dynamic_cast<wxChoice*>(window))
-        return choice->GetStringSelection().ToStdString();
-    if (auto* spin = dynamic_cast<wxSpinCtrl*>(window))
-        return spin->GetTextValue().ToStdString();
-    if (auto* text = dynamic_cast<wxTextCtrl*>(window))
-        return text->GetValue().ToStdString();
-    if (auto* radio = dynamic_cast<wxRadioButton*>(window))
-        return !radio->IsShown() ? "hidden" : radio->GetValue() ? "on" : "off";
-    if (auto* label = dynamic_cast<wxStaticText*>(window))
-        return label->GetLabelText().ToStdString();
-    return "?";
-}
-
-// Both pulse pages use the same window names: look inside one page only.
-template <class T = wxWindow>
-T* Find(wxWindow* page, const char* name)
-{
-    T* window = dynamic_cast<T*>(wxWindow::FindWindowByName(name, page));
-    EXPECT_NE(window, nullptr) << name;
-    return window;
-}
-
-// A selection as the user makes it: the choice changes, then its event.
-inline void Select(wxChoice* choice, int item)
-{
-    ASSERT_NE(choice, nullptr);
-    choice->SetSelection(item);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(item);
-    choice->ProcessWindowEvent(event);
-}
+using gui::Find;
+using gui::Select;
+using gui::Shown;
 
 // Typing into a text and leaving it.
 inline void Type(wxTextCtrl* text, const wxString& typed)
@@ -325,18 +292,7 @@ inline int PtyDescriptors()
     return count;
 }
 
-// The file dialog's answer: this file chosen.
-inline gui::DialogScript::Answer Choose(const wxString& path)
-{
-    return [path](wxDialog* dialog) -> int {
-        wxFileDialog* file = dynamic_cast<wxFileDialog*>(dialog);
-        EXPECT_NE(file, nullptr) << "expected a file dialog";
-        if (!file)
-            return wxID_CANCEL;
-        file->SetPath(path);
-        return wxID_OK;
-    };
-}
+using gui::Choose;
 
 // The texts of the message boxes shown so far (other dialogs left out).
 inline std::vector<std::string> Messages()

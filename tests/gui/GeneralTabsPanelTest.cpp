@@ -28,48 +28,13 @@
 #include "TimeField.h"
 #include "TimeTab.h"
 #include "VersionTab.h"
+#include "WindowTestSupport.h"
 
 namespace
 {
-template <class T>
-T* Find(wxWindow* tab, const char* name)
-{
-    // Several tabs use the same names: look only inside this one.
-    T* window = dynamic_cast<T*>(wxWindow::FindWindowByName(name, tab));
-    EXPECT_NE(window, nullptr) << name;
-    return window;
-}
-
-// The user picks an item: the choice changes, then tells its tab.
-void Select(wxChoice* choice, int item)
-{
-    choice->SetSelection(item);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(item);
-    choice->ProcessWindowEvent(event);
-}
-
-// One arrow step the way the toolkit makes it, when its spin function can be
-// reached; otherwise the same value change and event by hand.
-void Arrow(wxSpinButton* button, bool up)
-{
-    using SpinFunction = void (*)(void*, int, double);
-    static SpinFunction spin = reinterpret_cast<SpinFunction>(dlsym(RTLD_DEFAULT, "gtk_spin_button_spin"));
-    if (spin)
-    {
-        spin(button->GetHandle(), up ? 0 : 1, 1.0);   // GTK_SPIN_STEP_FORWARD / BACKWARD
-        return;
-    }
-    int position = button->GetValue() + (up ? 1 : -1);
-    if (position < button->GetMin() || position > button->GetMax())
-        return;
-    button->SetValue(position);
-    wxSpinEvent event(wxEVT_SPIN, button->GetId());
-    event.SetEventObject(button);
-    event.SetPosition(position);
-    button->ProcessWindowEvent(event);
-}
+using gui::Arrow;
+using gui::Find;
+using gui::Select;
 
 // The user types: the text changes as by the keyboard (with its change event).
 void Type(wxTextCtrl* text, const wxString& value)

@@ -3,8 +3,7 @@
 // lists, and the settings that a partial configuration file leaves unset.
 
 #include "GuiTest.h"
-
-#include <dlfcn.h>
+#include "WindowTestSupport.h"
 
 #include <wx/choice.h>
 #include <wx/ffile.h>
@@ -28,76 +27,16 @@
 
 namespace
 {
-// What a control shows, as the user reads it.
-std::string Shown(wxWindow* window)
-{
-    if (auto* choice = dynamic_cast<wxChoice*>(window))
-        return choice->GetStringSelection().ToStdString();
-    if (auto* spin = dynamic_cast<wxSpinCtrl*>(window))
-        return spin->GetTextValue().ToStdString();
-    if (auto* text = dynamic_cast<wxTextCtrl*>(window))
-        return text->GetValue().ToStdString();
-    if (auto* radio = dynamic_cast<wxRadioButton*>(window))
-        return !radio->IsShown() ? "hidden" : radio->GetValue() ? "on" : "off";
-    if (auto* label = dynamic_cast<wxStaticText*>(window))
-        return label->GetLabelText().ToStdString();
-    return "?";
-}
-
-template <class T = wxWindow>
-T* Find(wxWindow* tab, const char* name)
-{
-    T* window = dynamic_cast<T*>(wxWindow::FindWindowByName(name, tab));
-    EXPECT_NE(window, nullptr) << name;
-    return window;
-}
-
-void Select(wxChoice* choice, int item)
-{
-    choice->SetSelection(item);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(item);
-    choice->ProcessWindowEvent(event);
-}
-
-void Arrow(wxSpinButton* button, bool up)
-{
-    using SpinFunction = void (*)(void*, int, double);
-    static SpinFunction spin = reinterpret_cast<SpinFunction>(dlsym(RTLD_DEFAULT, "gtk_spin_button_spin"));
-    if (spin)
-    {
-        spin(button->GetHandle(), up ? 0 : 1, 1.0);
-        return;
-    }
-    int position = button->GetValue() + (up ? 1 : -1);
-    button->SetValue(position);
-    wxSpinEvent event(wxEVT_SPIN, button->GetId());
-    event.SetEventObject(button);
-    event.SetPosition(position);
-    button->ProcessWindowEvent(event);
-}
-
-// The mnemonic of a command: its last two letters.
-std::string Mnemonic(const std::string& command)
-{
-    return command.size() >= 2 ? command.substr(command.size() - 2) : command;
-}
+using gui::Arrow;
+using gui::Find;
+using gui::Select;
+using gui::Shown;
 
 // The commands of the last operation after its establish exchange, limited
 // to those that carry these tabs' settings.
 std::vector<std::string> GeneralCommands(const std::vector<std::string>& log)
 {
-    static const std::set<std::string> mnemonics = { "DT", "LT", "LK", "EV", "TA", "DA",
-                                                     "FP", "SS", "BR", "YB" };
-    std::vector<std::string> result;
-    auto start = std::find(log.begin(), log.end(), "VE");
-    if (start == log.end())
-        return result;
-    for (auto it = start + 1; it != log.end(); ++it)
-        if (mnemonics.count(Mnemonic(*it)))
-            result.push_back(*it);
-    return result;
+    return gui::CommandsAfterEstablish(log, { "DT", "LT", "LK", "EV", "TA", "DA", "FP", "SS", "BR", "YB" });
 }
 
 std::vector<std::string> ReadLines(const wxString& path)
@@ -145,39 +84,14 @@ SimulatedClock::Settings ReadSettings()
     return s;
 }
 
-class GeneralTabsWindowTest : public gui::MainWindowTest
+class GeneralTabsWindowTest : public gui::SettingsWindowTest
 {
 protected:
     void SetUp() override
     {
-        gui::MainWindowTest::SetUp();
+        gui::SettingsWindowTest::SetUp();
         clock.SetSettings(ReadSettings());
         ASSERT_NE(CreateFrame(), nullptr);
-    }
-
-    bool Read()
-    {
-        clock.ClearLog();
-        return Run(wx7386UtilityFrame::ID_MENU_READ);
-    }
-
-    // Runs a Verify and returns the rows of the differences dialog, or the
-    // message of the box that came up instead.
-    std::vector<std::string> Verify(std::string* message = nullptr)
-    {
-        std::vector<std::string> rows;
-        gui::Dialogs().Push([&rows](wxDialog* dialog) {
-            if (auto* grid = dynamic_cast<wxGrid*>(wxWindow::FindWindowByName("ID_GRID1", dialog)))
-                for (int r = 0; r < grid->GetNumberRows(); ++r)
-                    rows.push_back((grid->GetCellValue(r, 0) + "|" + grid->GetCellValue(r, 1) + "|"
-                                    + grid->GetCellValue(r, 2)).ToStdString());
-            return wxID_OK;
-        });
-        const size_t before = gui::Dialogs().shown.size();
-        EXPECT_TRUE(Run(wx7386UtilityFrame::ID_MENU_VERIFY));
-        if (message && gui::Dialogs().shown.size() > before)
-            *message = gui::Dialogs().shown.back().message.ToStdString();
-        return rows;
     }
 
     wxWindow* System() { return frame->m_pSystemTab; }

@@ -20,30 +20,15 @@
 #include "IRIGTab.h"
 #include "ProgrammablePulseTab.h"
 #include "TimeField.h"
+#include "WindowTestSupport.h"
 
 namespace
 {
 const unsigned kAllBits = 0x3FFFFF;
 const unsigned kOutputBOnly = ePULSECONTROL_FREQUENCY | ePULSECONTROL_IRIGMODE | ePULSECONTROL_IRIGTIMEREFERENCE;
 
-// The user picks an item: the choice changes, then tells its page.
-void Select(wxChoice* choice, int item)
-{
-    choice->SetSelection(item);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(item);
-    choice->ProcessWindowEvent(event);
-}
-
-void Spin(wxSpinButton* button, int position)
-{
-    button->SetValue(position);
-    wxSpinEvent event(wxEVT_SPIN, button->GetId());
-    event.SetEventObject(button);
-    event.SetPosition(position);
-    button->ProcessWindowEvent(event);
-}
+using gui::Select;
+using gui::Spin;
 
 void SpinControl(wxSpinCtrl* control, int value)
 {

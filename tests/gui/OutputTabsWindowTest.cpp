@@ -4,6 +4,7 @@
 // leave a pulse output without its type or a setting unset.
 
 #include "GuiTest.h"
+#include "WindowTestSupport.h"
 
 #include <wx/choice.h>
 #include <wx/filedlg.h>
@@ -26,64 +27,17 @@
 
 namespace
 {
-std::string Shown(wxWindow* window)
-{
-    if (auto* choice = dynamic_cast<wxChoice*>(window))
-        return choice->GetStringSelection().ToStdString();
-    if (auto* spin = dynamic_cast<wxSpinCtrl*>(window))
-        return spin->GetTextValue().ToStdString();
-    if (auto* text = dynamic_cast<wxTextCtrl*>(window))
-        return text->GetValue().ToStdString();
-    if (auto* label = dynamic_cast<wxStaticText*>(window))
-        return label->GetLabelText().ToStdString();
-    return "?";
-}
-
-// Both pulse pages use the same window names: look inside one page only.
-template <class T = wxWindow>
-T* Find(wxWindow* page, const char* name)
-{
-    T* window = dynamic_cast<T*>(wxWindow::FindWindowByName(name, page));
-    EXPECT_NE(window, nullptr) << name;
-    return window;
-}
-
-void Select(wxChoice* choice, int item)
-{
-    choice->SetSelection(item);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(item);
-    choice->ProcessWindowEvent(event);
-}
-
-void Spin(wxSpinButton* button, int position)
-{
-    button->SetValue(position);
-    wxSpinEvent event(wxEVT_SPIN, button->GetId());
-    event.SetEventObject(button);
-    event.SetPosition(position);
-    button->ProcessWindowEvent(event);
-}
-
-std::string Mnemonic(const std::string& command)
-{
-    return command.size() >= 2 ? command.substr(command.size() - 2) : command;
-}
+using gui::Choose;
+using gui::Find;
+using gui::Select;
+using gui::Shown;
+using gui::Spin;
 
 // The commands of the last operation after its establish exchange that carry
 // the settings of these pages.
 std::vector<std::string> OutputCommands(const std::vector<std::string>& log)
 {
-    static const std::set<std::string> mnemonics = {"PM", "PT", "PP", "PS", "AL", "PD", "PW", "PF", "IR"};
-    std::vector<std::string> result;
-    auto start = std::find(log.begin(), log.end(), "VE");
-    if (start == log.end())
-        return result;
-    for (auto it = start + 1; it != log.end(); ++it)
-        if (mnemonics.count(Mnemonic(*it)))
-            result.push_back(*it);
-    return result;
+    return gui::CommandsAfterEstablish(log, {"PM", "PT", "PP", "PS", "AL", "PD", "PW", "PF", "IR"});
 }
 
 std::vector<std::string> ReadLines(const wxString& path)
@@ -123,19 +77,6 @@ std::vector<std::string> SettingLines(const wxString& path)
     return lines;
 }
 
-// The file dialog's answer: the given file chosen.
-gui::DialogScript::Answer Choose(const wxString& path)
-{
-    return [path](wxDialog* dialog) -> int {
-        wxFileDialog* file = dynamic_cast<wxFileDialog*>(dialog);
-        EXPECT_NE(file, nullptr);
-        if (!file)
-            return wxID_CANCEL;
-        file->SetPath(path);
-        return wxID_OK;
-    };
-}
-
 // A clock whose outputs hold values that no reset shows.
 SimulatedClock::Settings ClockSettings()
 {
@@ -172,40 +113,14 @@ SimulatedClock::Settings ClockSettings()
     return s;
 }
 
-class OutputTabsWindowTest : public gui::MainWindowTest
+class OutputTabsWindowTest : public gui::SettingsWindowTest
 {
 protected:
     void SetUp() override
     {
-        gui::MainWindowTest::SetUp();
+        gui::SettingsWindowTest::SetUp();
         clock.SetSettings(ClockSettings());
         ASSERT_NE(CreateFrame(), nullptr);
-    }
-
-    bool Read()
-    {
-        clock.ClearLog();
-        return Run(wx7386UtilityFrame::ID_MENU_READ);
-    }
-
-    // The rows of the differences dialog, or the message of the box that
-    // came up instead.
-    std::vector<std::string> Verify(std::string* message = nullptr)
-    {
-        std::vector<std::string> rows;
-        gui::Dialogs().Push([&rows](wxDialog* dialog) {
-            if (auto* grid = dynamic_cast<wxGrid*>(wxWindow::FindWindowByName("ID_GRID1", dialog)))
-                for (int r = 0; r < grid->GetNumberRows(); ++r)
-                    rows.push_back((grid->GetCellValue(r, 0) + "|" + grid->GetCellValue(r, 1) + "|" +
-                                    grid->GetCellValue(r, 2))
-                                       .ToStdString());
-            return wxID_OK;
-        });
-        const size_t before = gui::Dialogs().shown.size();
-        EXPECT_TRUE(Run(wx7386UtilityFrame::ID_MENU_VERIFY));
-        if (message && gui::Dialogs().shown.size() > before)
-            *message = gui::Dialogs().shown.back().message.ToStdString();
-        return rows;
     }
 
     // File > Open and File > Save with the given file chosen.

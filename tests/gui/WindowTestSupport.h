@@ -1,0 +1,169 @@
+// Helpers shared by the page and window tests: what a control shows, finding
+// a control inside one page, user-like edits, the commands of an operation,
+// and Read and Verify through the main window's menu.
+#ifndef WINDOWTESTSUPPORT_H
+#define WINDOWTESTSUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/grid.h>
+#include <wx/radiobut.h>
+#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GuiTest.h"
+
+namespace gui
+{
+
+// What a control shows, as the user reads it.
+inline std::string Shown(wxWindow* window)
+{
+    if (!window)
+        return "<none>";
+    if (auto* choice = dynamic_cast<wxChoice*>(window))
+        return choice->GetStringSelection().ToStdString();
+    if (auto* spin = dynamic_cast<wxSpinCtrl*>(window))
+        return spin->GetTextValue().ToStdString();
+    if (auto* text = dynamic_cast<wxTextCtrl*>(window))
+        return text->GetValue().ToStdString();
+    if (auto* radio = dynamic_cast<wxRadioButton*>(window))
+        return !radio->IsShown() ? "hidden" : radio->GetValue() ? "on" : "off";
+    if (auto* label = dynamic_cast<wxStaticText*>(window))
+        return label->GetLabelText().ToStdString();
+    return "?";
+}
+
+// Several pages use the same window names: look inside one page only.
+template <class T = wxWindow>
+T* Find(wxWindow* page, const char* name)
+{
+    T* window = dynamic_cast<T*>(wxWindow::FindWindowByName(name, page));
+    EXPECT_NE(window, nullptr) << name;
+    return window;
+}
+
+// The user picks an item: the choice changes, then tells its page.
+inline void Select(wxChoice* choice, int item)
+{
+    ASSERT_NE(choice, nullptr);
+    choice->SetSelection(item);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(item);
+    choice->ProcessWindowEvent(event);
+}
+
+// A spin button moved to a position, with the event its arrows raise.
+inline void Spin(wxSpinButton* button, int position)
+{
+    button->SetValue(position);
+    wxSpinEvent event(wxEVT_SPIN, button->GetId());
+    event.SetEventObject(button);
+    event.SetPosition(position);
+    button->ProcessWindowEvent(event);
+}
+
+// One arrow step the way the toolkit makes it, when its spin function can be
+// reached; otherwise the same value change and event by hand.
+inline void Arrow(wxSpinButton* button, bool up)
+{
+    using SpinFunction = void (*)(void*, int, double);
+    static SpinFunction spin = reinterpret_cast<SpinFunction>(dlsym(RTLD_DEFAULT, "gtk_spin_button_spin"));
+    if (spin)
+    {
+        spin(button->GetHandle(), up ? 0 : 1, 1.0);   // GTK_SPIN_STEP_FORWARD / BACKWARD
+        return;
+    }
+    int position = button->GetValue() + (up ? 1 : -1);
+    if (position < button->GetMin() || position > button->GetMax())
+        return;
+    Spin(button, position);
+}
+
+// The mnemonic of a command: its last two letters.
+inline std::string Mnemonic(const std::string& command)
+{
+    return command.size() >= 2 ? command.substr(command.size() - 2) : command;
+}
+
+// The commands of the last operation after its establish exchange, limited
+// to those with one of these mnemonics.
+inline std::vector<std::string> CommandsAfterEstablish(const std::vector<std::string>& log,
+                                                       const std::set<std::string>& mnemonics)
+{
+    std::vector<std::string> result;
+    auto start = std::find(log.begin(), log.end(), "VE");
+    if (start == log.end())
+        return result;
+    for (auto it = start + 1; it != log.end(); ++it)
+        if (mnemonics.count(Mnemonic(*it)))
+            result.push_back(*it);
+    return result;
+}
+
+// The file dialog's answer: this file chosen.
+inline DialogScript::Answer Choose(const wxString& path)
+{
+    return [path](wxDialog* dialog) -> int {
+        wxFileDialog* file = dynamic_cast<wxFileDialog*>(dialog);
+        EXPECT_NE(file, nullptr) << "expected a file dialog";
+        if (!file)
+            return wxID_CANCEL;
+        file->SetPath(path);
+        return wxID_OK;
+    };
+}
+
+// The rows of the differences dialog's grid as "setting|window|clock".
+inline std::vector<std::string> DifferenceRows(wxDialog* dialog)
+{
+    std::vector<std::string> rows;
+    if (auto* grid = dynamic_cast<wxGrid*>(wxWindow::FindWindowByName("ID_GRID1", dialog)))
+        for (int r = 0; r < grid->GetNumberRows(); ++r)
+            rows.push_back((grid->GetCellValue(r, 0) + "|" + grid->GetCellValue(r, 1) + "|"
+                            + grid->GetCellValue(r, 2)).ToStdString());
+    return rows;
+}
+
+// The main window with Read and Verify run from its menu.
+class SettingsWindowTest : public MainWindowTest
+{
+protected:
+    bool Read()
+    {
+        clock.ClearLog();
+        return Run(wx7386UtilityFrame::ID_MENU_READ);
+    }
+
+    // Runs a Verify and returns the rows of the differences dialog, or the
+    // message of the box that came up instead.
+    std::vector<std::string> Verify(std::string* message = nullptr)
+    {
+        std::vector<std::string> rows;
+        Dialogs().Push([&rows](wxDialog* dialog) {
+            rows = DifferenceRows(dialog);
+            return wxID_OK;
+        });
+        const size_t before = Dialogs().shown.size();
+        EXPECT_TRUE(Run(wx7386UtilityFrame::ID_MENU_VERIFY));
+        if (message && Dialogs().shown.size() > before)
+            *message = Dialogs().shown.back().message.ToStdString();
+        return rows;
+    }
+};
+
+} // namespace gui
+
+#endif // WINDOWTESTSUPPORT_H
