@@ -103,7 +103,7 @@ TEST_F(OperationsEndToEnd, WriteLeavesTheClockEqualToTheModel)
     EXPECT_EQ(Join(kEstablish, kWriteDistinct), LogOf(37));
 
     const FieldMap model = ModelSettingFields(m_device);
-    const FieldMap clock = ClockSettingFields(m_clock.GetSettings());
+    const FieldMap clock = SettingFields(m_clock.GetSettings());
     for (const std::string& name : DifferingFields(model, clock))
         ADD_FAILURE() << name << ": model " << model.at(name) << ", clock " << clock.at(name);
 

@@ -295,64 +295,9 @@ FieldMap ModelFields(const MyDevice& d)
     return f;
 }
 
-FieldMap ClockSettingFields(const SimulatedClock::Settings& s)
-{
-    FieldMap f;
-    for (int c = 0; c < 2; ++c)
-    {
-        const SimulatedClock::Channel& ch = s.channel[c];
-        const std::string p = c == 0 ? "output A " : "output B ";
-        f[p + "mode"] = Number(ch.pulseMode);
-        f[p + "pulse type"] = Number(ch.pulseType);
-        f[p + "polarity"] = Number(ch.pulsePolarity);
-        f[p + "pulse time reference"] = Number(ch.pulseTimeReference);
-        f[p + "pulse delay"] = Number(ch.pulseDelay);
-        f[p + "pulse width"] = Number(ch.pulseWidth);
-        f[p + "alarm day"] = Number(ch.alarmDay);
-        f[p + "alarm hours"] = Number(ch.alarmHours);
-        f[p + "alarm minutes"] = Number(ch.alarmMinutes);
-        f[p + "alarm seconds"] = Number(ch.alarmSeconds);
-        f[p + "alarm hundredths"] = Number(ch.alarmHundredths);
-        f[p + "IRIG P1344"] = Number(ch.irigP1344);
-        f[p + "IRIG time reference"] = Number(ch.irigTimeReference);
-    }
-    f["pulse frequency"] = Number(s.pulseFrequency);
-    f["DST mode"] = Number(s.dstMode);
-    for (int r = 0; r < 2; ++r)
-    {
-        const SimulatedClock::DstRule& rule = s.dstRule[r];
-        const std::string p = r == 0 ? "DST start " : "DST end ";
-        f[p + "month"] = Number(rule.month);
-        f[p + "week"] = Number(rule.week);
-        f[p + "day of week"] = Number(rule.dayOfWeek);
-        f[p + "minute of day"] = Number(rule.minuteOfDay);
-    }
-    f["local offset"] = Number(s.localOffset);
-    f["out of lock"] = Number(s.outOfLock);
-    f["event mode"] = Number(s.eventMode);
-    f["event time reference"] = Number(s.eventTimeReference);
-    f["cable delay"] = Number(s.cableDelay);
-    f["front panel keypad"] = Number(s.frontPanelKeypad);
-    f["front panel backlight"] = Number(s.frontPanelBacklight);
-    f["survey mode"] = Number(s.surveyMode);
-    for (int n = 0; n < 2; ++n)
-    {
-        const SimulatedClock::Port& port = s.port[n];
-        const std::string p = n == 0 ? "COM 1 " : "COM 2 ";
-        f[p + "baud rate"] = Number(port.baudRate);
-        f[p + "data bits"] = Number(port.dataBits);
-        f[p + "stop bits"] = Number(port.stopBits);
-        f[p + "parity"] = Number(port.parity);
-        f[p + "broadcast type"] = Number(port.broadcastType);
-        f[p + "broadcast rate"] = Number(port.broadcastRate);
-        f[p + "broadcast time reference"] = Number(port.broadcastTimeReference);
-    }
-    return f;
-}
-
 FieldMap ClockFields(const SimulatedClock::Settings& settings, const SimulatedClock::Identity& identity)
 {
-    FieldMap f = ClockSettingFields(settings);
+    FieldMap f = SettingFields(settings);
     f["connected port"] = Number(identity.connectedPort);
     f["model"] = identity.model;
     f["processor"] = identity.processor;

@@ -89,7 +89,6 @@ FieldMap ModelFields(const MyDevice& device);
 FieldMap ClockFields(const SimulatedClock::Settings& settings, const SimulatedClock::Identity& identity);
 // ModelFields without the identity texts and the connected port.
 FieldMap ModelSettingFields(const MyDevice& device);
-FieldMap ClockSettingFields(const SimulatedClock::Settings& settings);
 // Names whose values differ (or that only one side holds).
 std::vector<std::string> DifferingFields(const FieldMap& a, const FieldMap& b);
 

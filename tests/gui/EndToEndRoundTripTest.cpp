@@ -264,10 +264,10 @@ TEST_P(EndToEndRoundTrip, ReadVerifySaveOpenWriteGivesTheSecondClockTheFirstCloc
     EXPECT_EQ(Shown(Find(frame->m_pVersionTab, "ID_STATICTEXT1")), "------------");
 
     // Write: the second clock now holds the first clock's settings.
-    ASSERT_NE(e2e::Fields(second.GetSettings()), e2e::Fields(original));
+    ASSERT_NE(SettingFields(second.GetSettings()), SettingFields(original));
     Write(second);
     EXPECT_TRUE(e2e::Messages().empty());
-    EXPECT_EQ(e2e::Fields(second.GetSettings()), e2e::Fields(original));
+    EXPECT_EQ(SettingFields(second.GetSettings()), SettingFields(original));
     EXPECT_TRUE(second.GetSettings() == original);
 }
 
@@ -324,7 +324,7 @@ TEST_F(EndToEndEdits, AnEditOnEachPageWritesExactlyThatSetting)
         gui::Dialogs().Reset();
         Write(clock);
         EXPECT_TRUE(e2e::Messages().empty());
-        EXPECT_EQ(e2e::Fields(clock.GetSettings()), e2e::Fields(expected));
+        EXPECT_EQ(SettingFields(clock.GetSettings()), SettingFields(expected));
     }
 
     // The clock and the pages agree at the end.

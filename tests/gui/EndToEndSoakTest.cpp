@@ -422,7 +422,7 @@ protected:
             EXPECT_TRUE(messages.empty()) << messages[0];
             const size_t count = establish + static_cast<size_t>(MyDevice::GetCommandCount(eOPERATION_WRITE));
             EXPECT_TRUE(clock.WaitForCommands(count, std::chrono::seconds(5)));
-            EXPECT_EQ(e2e::Fields(clock.GetSettings()), e2e::Fields(m_pages));
+            EXPECT_EQ(SettingFields(clock.GetSettings()), SettingFields(m_pages));
             break;
         }
         case Command::ClearEvents:

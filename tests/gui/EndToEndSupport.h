@@ -51,62 +51,6 @@ inline void SetSpin(wxSpinCtrl* spin, int value)
     spin->ProcessWindowEvent(event);
 }
 
-// Every value of the clock by name, so that a difference names the field.
-inline std::vector<std::string> Fields(const SimulatedClock::Settings& s)
-{
-    std::vector<std::string> f;
-    auto add = [&f](const std::string& name, long value) { f.push_back(name + "=" + std::to_string(value)); };
-    for (int c = 0; c < 2; ++c)
-    {
-        const SimulatedClock::Channel& ch = s.channel[c];
-        const std::string p = std::string("channel ") + char('A' + c) + " ";
-        add(p + "pulseMode", ch.pulseMode);
-        add(p + "pulseType", ch.pulseType);
-        add(p + "pulsePolarity", ch.pulsePolarity);
-        add(p + "pulseTimeReference", ch.pulseTimeReference);
-        add(p + "pulseDelay", ch.pulseDelay);
-        add(p + "pulseWidth", ch.pulseWidth);
-        add(p + "alarmDay", ch.alarmDay);
-        add(p + "alarmHours", ch.alarmHours);
-        add(p + "alarmMinutes", ch.alarmMinutes);
-        add(p + "alarmSeconds", ch.alarmSeconds);
-        add(p + "alarmHundredths", ch.alarmHundredths);
-        add(p + "irigP1344", ch.irigP1344);
-        add(p + "irigTimeReference", ch.irigTimeReference);
-    }
-    add("pulseFrequency", s.pulseFrequency);
-    add("dstMode", s.dstMode);
-    for (int r = 0; r < 2; ++r)
-    {
-        const std::string p = r == 0 ? "dst start " : "dst stop ";
-        add(p + "month", s.dstRule[r].month);
-        add(p + "week", s.dstRule[r].week);
-        add(p + "dayOfWeek", s.dstRule[r].dayOfWeek);
-        add(p + "minuteOfDay", s.dstRule[r].minuteOfDay);
-    }
-    add("localOffset", s.localOffset);
-    add("outOfLock", s.outOfLock);
-    add("eventMode", s.eventMode);
-    add("eventTimeReference", s.eventTimeReference);
-    add("cableDelay", s.cableDelay);
-    add("frontPanelKeypad", s.frontPanelKeypad);
-    add("frontPanelBacklight", s.frontPanelBacklight);
-    add("surveyMode", s.surveyMode);
-    for (int p = 0; p < 2; ++p)
-    {
-        const SimulatedClock::Port& port = s.port[p];
-        const std::string n = std::string("COM ") + char('1' + p) + " ";
-        add(n + "baudRate", port.baudRate);
-        add(n + "dataBits", port.dataBits);
-        add(n + "stopBits", port.stopBits);
-        add(n + "parity", port.parity);
-        add(n + "broadcastType", port.broadcastType);
-        add(n + "broadcastRate", port.broadcastRate);
-        add(n + "broadcastTimeReference", port.broadcastTimeReference);
-    }
-    return f;
-}
-
 // A clock whose settings all differ from their reset values and that the
 // tabs' rules keep as loaded: output A a pulse per day with a delay of
 // 5 h 12 min 34.56 s, output B a single trigger with its alarm time mark

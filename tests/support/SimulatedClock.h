@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -217,3 +218,8 @@ private:
     class Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+// Every setting of the clock by name ("output A pulse delay" = "123456"),
+// so that a test comparing two clocks, or a clock with the program's model,
+// names the field that differs.
+std::map<std::string, std::string> SettingFields(const SimulatedClock::Settings& settings);
