@@ -1,11 +1,14 @@
 // Start-up time of the utility against a minimal toolkit program: each run
 // starts the program, waits for the X server to report a new top-level
-// window mapped, and stops the program. Runs alternate between the two so
-// that both see the same machine state; one pair before them warms the disk
-// and font caches and is not counted. Both get the same empty HOME (no
-// settings file). Needs a display (xvfb-run -a). Exit status 0 when the
-// ratio of the medians is within the target. STARTUP_UTILITY and
-// STARTUP_MINIMAL name other programs to compare (another build, say).
+// window mapped, and stops the program. A third program, a plain window with
+// the utility's widgets, shows how much of the difference is the toolkit's
+// cost of those widgets. Runs alternate between the programs so that all see
+// the same machine state; one round before them warms the disk and font
+// caches and is not counted. All get the same empty HOME (no settings file).
+// Needs a display (xvfb-run -a). Exit status 0 when the ratio of the medians
+// of the utility and the minimal program is within the target.
+// STARTUP_UTILITY, STARTUP_MINIMAL and STARTUP_WIDGETS name other programs to
+// compare (another build, say).
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -111,7 +114,8 @@ int main(int argc, char** argv)
 
     const char* utilityPath = std::getenv("STARTUP_UTILITY") ? std::getenv("STARTUP_UTILITY") : UTILITY_PATH;
     const char* minimalPath = std::getenv("STARTUP_MINIMAL") ? std::getenv("STARTUP_MINIMAL") : MINIMAL_PATH;
-    std::vector<double> utility, minimal;
+    const char* widgetsPath = std::getenv("STARTUP_WIDGETS") ? std::getenv("STARTUP_WIDGETS") : WIDGETS_PATH;
+    std::vector<double> utility, minimal, widgets;
     bool failed = false;
     for (int i = -1; i < runs && !failed; ++i)
     {
@@ -123,7 +127,8 @@ int main(int argc, char** argv)
         }
         const double m = TimeToWindow(display, minimalPath, home);
         const double u = TimeToWindow(display, utilityPath, home);
-        if (m < 0 || u < 0)
+        const double w = TimeToWindow(display, widgetsPath, home);
+        if (m < 0 || u < 0 || w < 0)
         {
             std::fprintf(stderr, "run %d: a program showed no window\n", i);
             failed = true;
@@ -132,6 +137,7 @@ int main(int argc, char** argv)
         {
             minimal.push_back(m);
             utility.push_back(u);
+            widgets.push_back(w);
         }
     }
     std::error_code ignored;
@@ -144,7 +150,12 @@ int main(int argc, char** argv)
     std::printf("start-up to main window shown, median of %d runs each (after 1 warm-up)\n", runs);
     PrintRow("utility:", utility);
     PrintRow("minimal frame:", minimal);
-    std::printf("  ratio:         %8.2f      (target at most %.2f: %s)\n", ratio, kTargetRatio,
-                ratio <= kTargetRatio ? "met" : "not met");
+    PrintRow("same widgets:", widgets);
+    std::printf("  ratio:         %8.2f      utility / minimal frame (target at most %.2f: %s)\n",
+                ratio, kTargetRatio, ratio <= kTargetRatio ? "met" : "not met");
+    std::printf("  ratio:         %8.2f      same widgets / minimal frame\n",
+                Median(widgets) / Median(minimal));
+    std::printf("  ratio:         %8.2f      utility / same widgets\n",
+                Median(utility) / Median(widgets));
     return ratio <= kTargetRatio ? 0 : 2;
 }
