@@ -95,26 +95,51 @@ CommunicationTab::CommunicationTab(wxWindow* parent, wxWindowID, const wxPoint&,
     m_pConnectedPortSizer->Add(m_pConnectedPort[1], 0, nRow2Flags, 5);
     pPortRow->Add(m_pConnectedPortSizer, 0, wxALIGN_CENTER_VERTICAL, 5);
 
-    // Baud rate, with the row labels.
-    wxBoxSizer* pBaudColumn = new wxBoxSizer(wxVERTICAL);
-    wxBoxSizer* pBaudHeader = new wxBoxSizer(wxHORIZONTAL);
-    pBaudHeader->Add(50, 5, 0, 0, 5);
-    m_pLabels[0] = NewLabel(this, ID_STATICTEXT1, _("Baud Rate"), "ID_STATICTEXT1");
-    pBaudHeader->Add(m_pLabels[0], 0, wxLEFT | wxRIGHT | wxALIGN_BOTTOM, 5);
-    pBaudColumn->Add(pBaudHeader, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-    wxBoxSizer* pBaudRow1 = new wxBoxSizer(wxHORIZONTAL);
-    m_pLabels[1] = NewLabel(this, ID_STATICTEXT5, _("COM 1:"), "ID_STATICTEXT5");
-    pBaudRow1->Add(m_pLabels[1], 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
-    m_pBaudRate[0] = NewChoice(this, ID_CHOICE1, "ID_CHOICE1");
-    pBaudRow1->Add(m_pBaudRate[0], 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
-    pBaudColumn->Add(pBaudRow1, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-    wxBoxSizer* pBaudRow2 = new wxBoxSizer(wxHORIZONTAL);
-    m_pLabels[2] = NewLabel(this, ID_STATICTEXT6, _("COM 2:"), "ID_STATICTEXT6");
-    pBaudRow2->Add(m_pLabels[2], 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_pBaudRate[1] = NewChoice(this, ID_CHOICE5, "ID_CHOICE5");
-    pBaudRow2->Add(m_pBaudRate[1], 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    pBaudColumn->Add(pBaudRow2, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-    pPortRow->Add(pBaudColumn, 0, wxALIGN_CENTER_VERTICAL, 5);
+    // Baud rate and message type: a header set off by a spacer over two rows,
+    // each a port label and its choice.
+    struct LabelledColumn
+    {
+        int nHeader;  // the header's index in m_pLabels; the row labels follow it
+        long nHeaderId;
+        const char* pszHeaderName;
+        wxString strHeader;
+        long nLabelId[2];
+        const char* pszLabelName[2];
+        wxChoice** ppChoices;
+        long nChoiceId[2];
+        const char* pszChoiceName[2];
+    };
+    auto addLabelledColumn = [this](wxBoxSizer* pRow, const LabelledColumn& column) {
+        const wxString strPortLabels[2] = { _("COM 1:"), _("COM 2:") };
+        // Items of the COM 1 row have no border on top, as in the other columns.
+        const int nItemFlags[2] = { wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_VERTICAL,
+                                    wxALL | wxALIGN_CENTER_VERTICAL };
+        wxBoxSizer* pColumn = new wxBoxSizer(wxVERTICAL);
+        wxBoxSizer* pHeader = new wxBoxSizer(wxHORIZONTAL);
+        pHeader->Add(50, 5, 0, 0, 5);
+        m_pLabels[column.nHeader] = NewLabel(this, column.nHeaderId, column.strHeader,
+                                             column.pszHeaderName);
+        pHeader->Add(m_pLabels[column.nHeader], 0, wxLEFT | wxRIGHT | wxALIGN_BOTTOM, 5);
+        pColumn->Add(pHeader, 0, wxALIGN_CENTER_HORIZONTAL, 5);
+        for (int i = 0; i < 2; ++i)
+        {
+            wxBoxSizer* pPortRow = new wxBoxSizer(wxHORIZONTAL);
+            wxStaticText*& pLabel = m_pLabels[column.nHeader + 1 + i];
+            pLabel = NewLabel(this, column.nLabelId[i], strPortLabels[i], column.pszLabelName[i]);
+            pPortRow->Add(pLabel, 0, nItemFlags[i], 5);
+            column.ppChoices[i] = NewChoice(this, column.nChoiceId[i], column.pszChoiceName[i]);
+            pPortRow->Add(column.ppChoices[i], 0, nItemFlags[i], 5);
+            pColumn->Add(pPortRow, 0, wxALIGN_CENTER_HORIZONTAL, 5);
+        }
+        pRow->Add(pColumn, 0, wxALIGN_CENTER_VERTICAL, 5);
+    };
+
+    addLabelledColumn(pPortRow, { 0, ID_STATICTEXT1, "ID_STATICTEXT1", _("Baud Rate"),
+                                  { ID_STATICTEXT5, ID_STATICTEXT6 },
+                                  { "ID_STATICTEXT5", "ID_STATICTEXT6" },
+                                  m_pBaudRate,
+                                  { ID_CHOICE1, ID_CHOICE5 },
+                                  { "ID_CHOICE1", "ID_CHOICE5" } });
 
     // Data bits, parity and stop bits: a header over the two ports' choices.
     struct Column
@@ -156,25 +181,13 @@ CommunicationTab::CommunicationTab(wxWindow* parent, wxWindowID, const wxPoint&,
     wxStaticBoxSizer* pBroadcastBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Broadcast Configuration"));
     wxBoxSizer* pBroadcastRow = new wxBoxSizer(wxHORIZONTAL);
 
-    wxBoxSizer* pTypeColumn = new wxBoxSizer(wxVERTICAL);
-    wxBoxSizer* pTypeHeader = new wxBoxSizer(wxHORIZONTAL);
-    pTypeHeader->Add(50, 5, 0, 0, 5);
-    m_pLabels[6] = NewLabel(this, ID_STATICTEXT12, _("Message Type"), "ID_STATICTEXT12");
-    pTypeHeader->Add(m_pLabels[6], 0, wxLEFT | wxRIGHT | wxALIGN_BOTTOM, 5);
-    pTypeColumn->Add(pTypeHeader, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-    wxBoxSizer* pTypeRow1 = new wxBoxSizer(wxHORIZONTAL);
-    m_pLabels[7] = NewLabel(this, ID_STATICTEXT15, _("COM 1:"), "ID_STATICTEXT15");
-    pTypeRow1->Add(m_pLabels[7], 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
-    m_pBroadcastType[0] = NewChoice(this, ID_CHOICE_COMPORT1BROADCASTTYPE, "ID_CHOICE_COMPORT1BROADCASTTYPE");
-    pTypeRow1->Add(m_pBroadcastType[0], 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
-    pTypeColumn->Add(pTypeRow1, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-    wxBoxSizer* pTypeRow2 = new wxBoxSizer(wxHORIZONTAL);
-    m_pLabels[8] = NewLabel(this, ID_STATICTEXT16, _("COM 2:"), "ID_STATICTEXT16");
-    pTypeRow2->Add(m_pLabels[8], 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_pBroadcastType[1] = NewChoice(this, ID_CHOICE_COMPORT2BROADCASTTYPE, "ID_CHOICE_COMPORT2BROADCASTTYPE");
-    pTypeRow2->Add(m_pBroadcastType[1], 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    pTypeColumn->Add(pTypeRow2, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-    pBroadcastRow->Add(pTypeColumn, 0, wxALIGN_CENTER_VERTICAL, 5);
+    addLabelledColumn(pBroadcastRow, { 6, ID_STATICTEXT12, "ID_STATICTEXT12", _("Message Type"),
+                                       { ID_STATICTEXT15, ID_STATICTEXT16 },
+                                       { "ID_STATICTEXT15", "ID_STATICTEXT16" },
+                                       m_pBroadcastType,
+                                       { ID_CHOICE_COMPORT1BROADCASTTYPE, ID_CHOICE_COMPORT2BROADCASTTYPE },
+                                       { "ID_CHOICE_COMPORT1BROADCASTTYPE",
+                                         "ID_CHOICE_COMPORT2BROADCASTTYPE" } });
 
     wxBoxSizer* pRateColumn = new wxBoxSizer(wxVERTICAL);
     m_pLabels[9] = NewLabel(this, ID_STATICTEXT13, _("Rate (sec)"), "ID_STATICTEXT13");
