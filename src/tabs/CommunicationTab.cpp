@@ -123,13 +123,13 @@ CommunicationTab::CommunicationTab(wxWindow* parent, wxWindowID, const wxPoint&,
         pColumn->Add(pHeader, 0, wxALIGN_CENTER_HORIZONTAL, 5);
         for (int i = 0; i < 2; ++i)
         {
-            wxBoxSizer* pPortRow = new wxBoxSizer(wxHORIZONTAL);
+            wxBoxSizer* pLine = new wxBoxSizer(wxHORIZONTAL);
             wxStaticText*& pLabel = m_pLabels[column.nHeader + 1 + i];
             pLabel = NewLabel(this, column.nLabelId[i], strPortLabels[i], column.pszLabelName[i]);
-            pPortRow->Add(pLabel, 0, nItemFlags[i], 5);
+            pLine->Add(pLabel, 0, nItemFlags[i], 5);
             column.ppChoices[i] = NewChoice(this, column.nChoiceId[i], column.pszChoiceName[i]);
-            pPortRow->Add(column.ppChoices[i], 0, nItemFlags[i], 5);
-            pColumn->Add(pPortRow, 0, wxALIGN_CENTER_HORIZONTAL, 5);
+            pLine->Add(column.ppChoices[i], 0, nItemFlags[i], 5);
+            pColumn->Add(pLine, 0, wxALIGN_CENTER_HORIZONTAL, 5);
         }
         pRow->Add(pColumn, 0, wxALIGN_CENTER_VERTICAL, 5);
     };
