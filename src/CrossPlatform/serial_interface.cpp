@@ -62,14 +62,14 @@ bool IsWhiteSpace(wxUniChar c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-wxString Trimmed(const wxString& text)
+wxString Trimmed(const wxString& text, bool start = true, bool end = true)
 {
-    size_t begin = 0, end = text.length();
-    while (begin < end && IsWhiteSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsWhiteSpace(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
+    size_t first = 0, last = text.length();
+    while (start && first < last && IsWhiteSpace(text[first]))
+        ++first;
+    while (end && last > first && IsWhiteSpace(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
 }
 
 // One byte per character, so that no byte from the line is lost.
@@ -390,9 +390,14 @@ int SerialPortInterface::Receive(wxString& target, int timeoutMs, int expectedLe
 
     std::string line;
     SerialPort::ReadUntilResult result = m_pSerialPort->ReadUntil("\r", timeoutMs, line);
-    // A partial line is kept in the target so that the next read completes it.
+    // A partial line is kept in the target so that the next read completes
+    // it. The line is trimmed as a whole: its start where it begins the
+    // target, its end once its carriage return has come, so a blank at the
+    // border of two pieces stays.
     if (!line.empty())
-        target += Trimmed(FromLatin1(line.data(), line.size()));
+        target += Trimmed(FromLatin1(line.data(), line.size()), target.empty(), false);
+    if (result == SerialPort::eREADUNTIL_FOUND)
+        target = Trimmed(target, false, true);
     if (result == SerialPort::eREADUNTIL_TIMEOUT)
         return -4;
     // A broken line is not a line: the caller must not take it for an answer.
@@ -489,6 +494,10 @@ int SerialPortInterface::ExchangeCommand(const wxString& description, const wxSt
     }
     if (received == -2)
         return -1;
+    // A line whose carriage return was lost is as complete as it gets once
+    // the wait is over, and is compared like a whole one.
+    if (received == 0)
+        response = Trimmed(response, false, true);
 
     if (response.empty())
     {
@@ -498,9 +507,7 @@ int SerialPortInterface::ExchangeCommand(const wxString& description, const wxSt
             error = wxString::Format(_("No response to command: %s"), description);
         return -3;
     }
-    // A line without its carriage return never counts as the answer, even
-    // when the part that came reads like it.
-    if (received != 1 || response != wanted)
+    if (response != wanted)
     {
         if (description.empty())
             error = wxString::Format(_("Unexpected response from the device [%s]"), response);

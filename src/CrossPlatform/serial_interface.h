@@ -79,7 +79,8 @@ public:
                     wxThread* pThread, int tries);
     // expectedLength > 0: fixed-count read (timeoutMs unused); 0: one line up
     // to a carriage return within timeoutMs. Appends to target (a partial
-    // line too, so that the next read completes it). Count read, or -1 no
+    // line too, so that the next read completes it; a line is trimmed as a
+    // whole, not piece by piece). Count read, or -1 no
     // port object, -2 port not open, -3 the line failed (hang-up) before a
     // carriage return, -4 nothing complete in time.
     int Receive(wxString& target, int timeoutMs, int expectedLength);
@@ -91,7 +92,8 @@ public:
                         wxThread* pThread, int seconds);
     // One command and its answer (empty expected means ":R"): 1 expected
     // answer, 0 serial port problem, -1 stop requested, -2 not sent whole,
-    // -3 no answer, -4 a different answer. error holds the message.
+    // -3 no answer, -4 a different answer. error holds the message. An
+    // answer whose carriage return never came is compared as it stands.
     int ExchangeCommand(const wxString& description, const wxString& command, wxString& response,
                         wxString& error, const wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler,
                         wxThread* pThread, const wxString& expected = wxEmptyString,

@@ -357,8 +357,9 @@ public:
     wxString GetFirmwareVersion() const;
 
     // Command language. kind is a DeviceOperation.
-    // Three-digit number the clock wants in "0,<number>EV" before it clears
-    // its events; the simulated clock must expect the same value.
+    // Built-in three-digit number the clock wants in "0,<number>EV" before
+    // it clears its events: a placeholder that the settings store overrides
+    // (LoaderConfig); the simulated clock expects the same value by default.
     static const int CLEAREVENTS_CONFIRMATION = 738;
     static int GetCommandCount(int kind);
     wxString GetCommand(int index, int kind) const;

@@ -1,5 +1,7 @@
 #include "Device.h"
 
+#include "LoaderConfig.h"
+
 #include <climits>
 #include <initializer_list>
 #include <vector>
@@ -329,7 +331,7 @@ wxString MyDevice::GetCommand(int index, int kind) const
         break;
     case eOPERATION_CLEAR_EVENTS:
         if (index == 0)
-            return wxString::Format("0,%03dEV", CLEAREVENTS_CONFIRMATION);
+            return wxString::Format("0,%03ldEV", LoaderConfig::FromSettings().m_nClearEventsConfirmation);
         if (index == 1)
             tmpl = "1,1,%dYB";
         break;
@@ -439,8 +441,9 @@ bool MyDevice::ParseResponseString(const wxString& response)
     while (start < response.length() && IsAsciiSpace(response[start]))
         ++start;
     const wxString value = response.Mid(start);
-    // Nothing after the colon: there is no value to read.
-    if (value.empty())
+    // Nothing after the colon: there is no value to read, but for the
+    // firmware date, which is plain text and may be empty.
+    if (value.empty() && !header.IsSameAs("FD", false))
         return false;
 
     const int channel = GetTrailingIndex(header, 'A');

@@ -15,6 +15,9 @@ namespace
 const int SEND_TRIES = 3;
 const int RECEIVE_TRIES = 3;
 const int RECEIVE_SECONDS = 1;
+// Echo lines cost no try up to this many per answer; beyond it each uses
+// one, so a line that only echoes still ends the run.
+const int FREE_ECHO_LINES = 4;
 
 // The clock needs this long to act on a write before the next command.
 const unsigned long WRITE_PAUSE_MIN_MS = 200;
@@ -85,6 +88,7 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
     {
         wxString strAnswer;
         int nTries = RECEIVE_TRIES;
+        int nFreeEchoes = FREE_ECHO_LINES;
         bool bStopped = false;
         while (nTries > 0)
         {
@@ -114,13 +118,20 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
                 continue;
             }
 
-            if (ParseResponseString(strAnswer))
+            // Only the awaited answer is taken: a well-formed line of another
+            // setting (a late or repeated answer) is neither stored nor
+            // accepted, or every later answer would shift by one command.
+            if (strAnswer.StartsWith(strHeader) && ParseResponseString(strAnswer))
                 return eANSWER_ACCEPTED;
 
             if (strAnswer == strTxCommand || (!strPreviousCommand.empty() && strAnswer == strPreviousCommand))
             {
                 // The clock's echo of a command costs no try.
                 strAnswer.clear();
+                if (nFreeEchoes > 0)
+                    --nFreeEchoes;
+                else
+                    --nTries;
                 continue;
             }
 

@@ -1,17 +1,44 @@
 #include "LoaderConfig.h"
 
+#include "Device.h"
+
 #include <wx/config.h>
 
 const wxString LoaderConfig::GROUP = wxS("/Loader");
 
 namespace
 {
+// The stored text without its surrounding blanks; false when the key is absent.
+bool ReadText(const wxConfigBase* pConfig, const wxString& key, wxString& text)
+{
+    if (!pConfig->Read(LoaderConfig::GROUP + wxS("/") + key, &text))
+        return false;
+    text.Trim(true).Trim(false);
+    return true;
+}
+
 void ReadNumber(const wxConfigBase* pConfig, const wxString& key, long& value)
 {
     wxString text;
     long number = 0;
-    if (pConfig->Read(LoaderConfig::GROUP + wxS("/") + key, &text) && text.Trim(true).Trim(false).ToLong(&number))
+    if (ReadText(pConfig, key, text) && text.ToLong(&number))
         value = number;
+}
+
+// The clock takes the number as exactly three digits.
+void ReadThreeDigits(const wxConfigBase* pConfig, const wxString& key, long& value)
+{
+    wxString text;
+    if (!ReadText(pConfig, key, text) || text.length() != 3)
+        return;
+    long number = 0;
+    for (wxUniChar c : text)
+    {
+        if (c < '0' || c > '9')
+            return;
+        number = number * 10 + static_cast<long>(c.GetValue() - '0');
+    }
+    value = number;
 }
 }
 
@@ -20,7 +47,8 @@ LoaderConfig::LoaderConfig()
     : m_aFixed{0, 0, 0, 0},
       m_nFifthAtmel(1),
       m_nFifthOther(0),
-      m_aSixth{{0, 1}, {2, 3}}
+      m_aSixth{{0, 1}, {2, 3}},
+      m_nClearEventsConfirmation(MyDevice::CLEAREVENTS_CONFIRMATION)
 {
 }
 
@@ -36,6 +64,7 @@ void LoaderConfig::Read(const wxConfigBase* pConfig)
     ReadNumber(pConfig, wxS("LoadMode6OtherNew"), m_aSixth[0][1]);
     ReadNumber(pConfig, wxS("LoadMode6AtmelOld"), m_aSixth[1][0]);
     ReadNumber(pConfig, wxS("LoadMode6AtmelNew"), m_aSixth[1][1]);
+    ReadThreeDigits(pConfig, wxS("ClearEventsConfirmation"), m_nClearEventsConfirmation);
 }
 
 LoaderConfig LoaderConfig::FromSettings()

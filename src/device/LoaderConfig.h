@@ -5,8 +5,9 @@
 
 class wxConfigBase;
 
-// The six numbers of the loader's load-mode command, "n1,n2,n3,n4,n5,n6ZU".
-// They are product values of the clock's loader: the built-in ones are
+// The six numbers of the loader's load-mode command, "n1,n2,n3,n4,n5,n6ZU",
+// and the confirmation number of the clear-events command, "0,nnnEV".
+// They are product values of the clock: the built-in ones are
 // placeholders, and the values of a real clock are read from the settings
 // store, so they can be supplied without a rebuild. Keys, each optional:
 //   /Loader/LoadMode1 .. /Loader/LoadMode4     the four fixed numbers
@@ -14,6 +15,8 @@ class wxConfigBase;
 //   /Loader/LoadMode6AtmelOld, LoadMode6AtmelNew,
 //   /Loader/LoadMode6OtherOld, LoadMode6OtherNew
 //                                              sixth, by family and loader age
+//   /Loader/ClearEventsConfirmation            three digits, e.g. 042; any
+//                                              other text is ignored
 class LoaderConfig
 {
 public:
@@ -36,6 +39,7 @@ public:
     long m_nFifthAtmel;
     long m_nFifthOther;
     long m_aSixth[2][2];        // [Atmel][new loader]
+    long m_nClearEventsConfirmation;
 };
 
 #endif

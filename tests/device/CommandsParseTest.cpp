@@ -80,7 +80,11 @@ const ParseCase kCases[] = {
       [](const MyDevice& d) { EXPECT_EQ(d.m_strFirmwareVersion, "12 Mar 2011"); } },
     { "FD:12 Mar 2011 ", true,
       [](const MyDevice& d) { EXPECT_EQ(d.m_strFirmwareVersion, "12 Mar 2011 "); } },
-    { "FD:", false, nullptr },
+    // The date is plain text: an empty one is a date too
+    { "FD:", true, [](const MyDevice& d) { EXPECT_EQ(d.m_strFirmwareVersion, ""); },
+      [](MyDevice& d) { d.m_strFirmwareVersion = "12 Mar 2011"; } },
+    { "FD:  ", true, [](const MyDevice& d) { EXPECT_EQ(d.m_strFirmwareVersion, ""); },
+      [](MyDevice& d) { d.m_strFirmwareVersion = "12 Mar 2011"; } },
 
     // Output mode: letter case of the prefix counts, each channel its range
     { "PMA:1", true, [](const MyDevice& d) { EXPECT_EQ(A(d).m_nPulseMode, 1); } },

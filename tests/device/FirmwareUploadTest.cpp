@@ -534,6 +534,29 @@ TEST_F(FirmwareUploadTest, FastModeTakesTheThirdTry)
     EXPECT_EQ((Report{"Successfully uploaded firmware image", 100, 1}), LastReport());
 }
 
+// An acknowledgement whose carriage return was lost still acknowledges.
+TEST_F(FirmwareUploadTest, AcknowledgementWithoutItsCarriageReturn)
+{
+    SetClock("Atmel", "15 Mar 2012");
+    SetLoaderAge(false);
+    const HexImage image = MakeImage(0x1FFF, "Atmel");
+    LoadImage(image, "atmel");
+    SimulatedClock::LoaderFault lost;
+    lost.kind = SimulatedClock::LoaderFaultKind::NoCarriageReturn;
+    lost.letter = 'q';
+    m_clock.AddLoaderFault(lost);
+    lost.letter = 'p';
+    lost.index = 5;
+    m_clock.AddLoaderFault(lost);
+
+    EXPECT_TRUE(Upload());
+    WaitUntilFinished();
+
+    EXPECT_EQ(image.Bytes(), m_clock.UploadedImage());
+    EXPECT_EQ((Report{"Successfully uploaded firmware image", 100, 1}), LastReport());
+    ExpectPortReleased();
+}
+
 // The wait for the bank-0 erase is the 20 seconds the user is told.
 TEST_F(FirmwareUploadTest, SilentEraseFailsAfterTwentySeconds)
 {

@@ -4,6 +4,10 @@
 
 #include "OperationsHarness.h"
 
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/mstream.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -174,6 +178,40 @@ TEST_F(OperationsEndToEnd, ClearEventsSendsExactlyTheTwoCommands)
     EXPECT_EQ((std::vector<unsigned long>{200, 200}), Sleeps::Pauses());
     ExpectCountedProgress(AfterEstablish(m_events.Reports()), "Clearing Events...", 2, {false, false});
     ExpectPortReleased();
+}
+
+// A clock's own number comes from the settings store; anything there that
+// is not three digits leaves the built-in one.
+TEST_F(OperationsEndToEnd, ClearEventsSendsTheStoredConfirmationNumber)
+{
+    struct Case
+    {
+        const char* stored;
+        int sent;
+    };
+    const int nBuiltIn = MyDevice::CLEAREVENTS_CONFIRMATION;
+    const Case cases[] = {{"415", 415}, {" 052 ", 52}, {"41", nBuiltIn}, {"4150", nBuiltIn},
+                          {"-41", nBuiltIn}, {"4x5", nBuiltIn}, {"", nBuiltIn}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string("stored \"") + c.stored + "\"");
+        const std::string text = std::string("[Loader]\nClearEventsConfirmation=") + c.stored + "\n";
+        wxMemoryInputStream stream(text.data(), text.size());
+        wxConfigBase* pOld = wxConfigBase::Set(new wxFileConfig(stream));
+        m_clock.ClearLog();
+        m_clock.SetClearEventsConfirmation(c.sent);
+        const int nCleared = m_clock.EventsCleared();
+
+        const bool bResult = RunCommand(eOPERATION_CLEAR_EVENTS);
+        delete wxConfigBase::Set(pOld);
+
+        EXPECT_TRUE(bResult);
+        char clear[16];
+        std::snprintf(clear, sizeof clear, "0,%03dEV", c.sent);
+        EXPECT_EQ(Join(kEstablish, {clear, "1,1,1YB"}), LogOf(7));
+        EXPECT_EQ(nCleared + 1, m_clock.EventsCleared());
+        ExpectPortReleased();
+    }
 }
 
 TEST_F(OperationsEndToEnd, AKindWithoutCommandsOnlyOpensReportsCompletionAndCloses)

@@ -45,6 +45,9 @@ struct FaultRow
     // Runs on the test thread while the worker runs (cancel).
     std::function<void(Context&, WorkerThread&)> whileRunning;
     DeviceOperation operation = eOPERATION_READ;
+    // Set: the run must end within this many seconds (a bound that only
+    // catches a run that never ends).
+    int endsWithinSeconds = 0;
 };
 
 SimulatedClock::Fault MakeFault(Kind kind, const std::string& command, const std::string& text = "",
@@ -71,6 +74,16 @@ std::function<void(Context&)> FaultOnRead(Kind kind, const std::string& text = "
         SimulatedClock::Fault fault = MakeFault(kind, "", text);
         fault.first = 5;
         fault.count = -1;
+        c.clock.AddFault(fault);
+    };
+}
+
+// A line cut at its blank, the rest coming in a later receive window.
+std::function<void(Context&)> SplitAtBlank(const std::string& command, size_t blank)
+{
+    return [=](Context& c) {
+        SimulatedClock::Fault fault = MakeFault(Kind::PartialLine, command, "", 700);
+        fault.splitAt = blank;
         c.clock.AddFault(fault);
     };
 }
@@ -132,6 +145,38 @@ const FaultRow kRows[] = {
     {"NoiseBeforeTheAnswerOnItsLine", FaultOnRead(Kind::GarbageBefore, "#\xFF~ "), true, nullptr, 0, 37,
      ReadAll, {}},
     {"NoiseLineBeforeTheAnswer", FaultOnRead(Kind::GarbageBefore, "~~#\r"), true, nullptr, 0, 37, ReadAll, {}},
+    // A well-formed line that is not the awaited answer is never taken for
+    // it: each read either reads every setting right or ends without one.
+    {"ExtraValidLineBeforeEveryAnswer", FaultOnRead(Kind::PreviousAnswerBefore), true, nullptr, 0, 37, ReadAll,
+     {}},
+    {"EveryAnswerLineRepeated", FaultOnRead(Kind::RepeatAnswer), true, nullptr, 0, 37, ReadAll, {}},
+    {"AnswerWithAnotherSettingsHeader", Fault(Kind::AnswerOf, "9,0PM", "9,1PM"), false, kProblem,
+     eWORKERSTATUS_NO_VALID_RESPONSE, 6,
+     [](const MyDevice& d, Context&) {
+         EXPECT_EQ(-1, d.m_aOutputChannel[0].m_nPulseMode);
+         EXPECT_EQ(-1, d.m_aOutputChannel[1].m_nPulseMode) << "the stray line was stored";
+     },
+     {}},
+    {"EndlessEcho",
+     [](Context& c) {
+         SimulatedClock::Fault echo = MakeFault(Kind::EchoForever, "0YB", "", 2);
+         c.clock.AddFault(echo);
+         c.clock.AddFault(MakeFault(Kind::NoAnswer, "0YB"));
+     },
+     false, kProblem, eWORKERSTATUS_NO_VALID_RESPONSE, 1, {}, {}, eOPERATION_READ, 15},
+    {"LinesSplitAtTheirBlank",
+     [](Context& c) {
+         SplitAtBlank("VE", 5)(c);      // "FD:14" + " Aug 2013"
+         SplitAtBlank("9,9FP", 4)(c);   // "FP:2" + " 1"
+     },
+     true, nullptr, 0, 37,
+     [](const MyDevice& d, Context& c) {
+         EXPECT_EQ(c.clock.GetIdentity().firmwareDate, d.m_strFirmwareVersion.ToStdString());
+         ReadAll(d, c);
+     },
+     {}},
+    {"EmptyFirmwareDate", Fault(Kind::ReplaceAnswer, "VE", "FD:"), true, nullptr, 0, 37,
+     [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strFirmwareVersion.empty()); }, {}},
     {"QuestionMarkForTheModel", Fault(Kind::ReplaceAnswer, "ZM", "?"), true, nullptr, 0, 37,
      [](const MyDevice& d, Context&) { EXPECT_EQ("7386", d.m_strModel); }, {}},
     {"QuestionMarkForTheProcessor", Fault(Kind::ReplaceAnswer, "PT", "?"), true, nullptr, 0, 37,
@@ -231,7 +276,12 @@ TEST_P(OperationsFaults, EndsAsTheRowSays)
     std::function<void(WorkerThread&)> whileRunning;
     if (row.whileRunning)
         whileRunning = [&](WorkerThread& thread) { row.whileRunning(context, thread); };
+    const auto start = std::chrono::steady_clock::now();
     const bool bResult = RunCommand(row.operation, whileRunning);
+    if (row.endsWithinSeconds > 0)
+    {
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(row.endsWithinSeconds));
+    }
 
     EXPECT_EQ(row.succeeds, bResult);
     const std::vector<Report> reports = m_events.Reports();

@@ -174,6 +174,34 @@ TEST_F(OpenInterfaceTest, LineIsAssembledAcrossReadsAndLaterLinesWait)
     EXPECT_EQ(0xffu, static_cast<unsigned>(stray[0].GetValue()));
 }
 
+// Blanks are dropped at the ends of a whole line, never at the ends of the
+// pieces it arrived in.
+TEST_F(OpenInterfaceTest, ALineInPiecesIsTrimmedOnceWhole)
+{
+    struct Case
+    {
+        std::vector<std::string> pieces;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"FD:03", " Feb 2012\r"}, "FD:03 Feb 2012"},
+        {{"FP:2 ", "0\r"}, "FP:2 0"},
+        {{" ", " \t", "DA:12 ", " \r"}, "DA:12"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        wxString target;
+        for (size_t i = 0; i < c.pieces.size(); ++i)
+        {
+            m_pty.Write(c.pieces[i]);
+            EXPECT_EQ(i + 1 < c.pieces.size() ? -4 : static_cast<int>(c.pieces[i].size() - 1),
+                      m_interface.Receive(target, 50, 0));
+        }
+        EXPECT_EQ(c.line, target);
+    }
+}
+
 TEST_F(OpenInterfaceTest, StrayByteInsideALineIsOneCharacter)
 {
     m_pty.Write(" DA:1\xff" "2\r");
@@ -305,8 +333,11 @@ const ExchangeRow s_exchangeRows[] = {
     {"no answer", "Erase Bank 0", "", "", nullptr, -3, "No response to command: Erase Bank 0"},
     {"no answer without description", "", "", "", nullptr, -3,
      "There was a problem communicating with the device"},
-    {"answer without its carriage return", "Erase Bank 0", "", "", ":R", -4,
-     "Unexpected response to command: Erase Bank 0 [:R]"},
+    // Compared once the wait is over, as a whole line would be.
+    {"answer without its carriage return", "Erase Bank 0", "", "", ":R", 1, ""},
+    {"other answer without its carriage return", "Erase Bank 0", "", "", ":C", -4,
+     "Unexpected response to command: Erase Bank 0 [:C]"},
+    {"answer split at its blank", "", ":R 1", "", ":R| 1\r", 1, ""},
     {"stale answer waiting is discarded", "Erase Bank 0", "", "junk\r:R\r", nullptr, -3,
      "No response to command: Erase Bank 0"},
     {"noise then the answer", "Erase Bank 0", "", "\xff\xfe", ":R\r", 1, ""},
@@ -326,7 +357,17 @@ TEST_P(ExchangeTest, ResultAndMessage)
     std::thread clock([&]() {
         seen = m_pty.ReadUntilSeen(command, 3000);
         if (row.answer)
-            m_pty.Write(row.answer);
+        {
+            // A "|" cuts the answer: the rest comes in a later receive window.
+            const std::string answer = row.answer;
+            const std::string::size_type cut = answer.find('|');
+            m_pty.Write(answer.substr(0, cut));
+            if (cut != std::string::npos)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                m_pty.Write(answer.substr(cut + 1));
+            }
+        }
     });
     wxString response = "old", error = "old";
     int result = m_interface.ExchangeCommand(row.description, command, response, error, &m_event,

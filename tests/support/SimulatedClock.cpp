@@ -167,6 +167,8 @@ public:
         std::string first;          // sent at once
         int pauseMs = 0;            // between first and rest
         std::string rest;
+        std::string repeat;         // sent every repeatEveryMs until the next command
+        int repeatEveryMs = 0;
     };
     struct FaultRule
     {
@@ -190,6 +192,8 @@ public:
     Settings settings;
     Identity identity;
     int eventsCleared = 0;
+    int clearEventsConfirmation = kSimClearEventsConfirmation;
+    std::string lastAnswer;             // the last answer line given, without "\r"
     std::vector<std::string> log;
     std::vector<std::string> answers;   // what was sent for each log entry
     std::string garbage;
@@ -213,6 +217,9 @@ public:
     bool recordWrongRate = false;
     Clock::time_point rxWire{};
     Clock::time_point txWire{};
+    std::string repeatLine;
+    Clock::duration repeatEvery{};
+    Clock::time_point nextRepeat{};
 
     ~Impl() { Close(); }
 
@@ -368,6 +375,10 @@ public:
     // once, only what it sends waits); false when the clock stops serving.
     bool Perform(const Reply& reply, Clock::time_point arrival)
     {
+        // Whatever comes next from the program ends an endless repeat.
+        repeatLine = reply.repeat;
+        repeatEvery = std::chrono::milliseconds(std::max(1, reply.repeatEveryMs));
+        nextRepeat = arrival + std::chrono::milliseconds(reply.delayMs);
         if (!reply.hangUp && reply.first.empty() && reply.rest.empty())
             return true;
         Clock::time_point start = arrival + std::chrono::milliseconds(reply.delayMs);
@@ -378,6 +389,7 @@ public:
                 HangUpNow();
             return false;
         }
+        nextRepeat = std::max(Clock::now(), txWire);
         if (reply.rest.empty())
             return true;
         Clock::time_point resume = std::max(Clock::now(), txWire) + std::chrono::milliseconds(reply.pauseMs);
@@ -495,7 +507,7 @@ public:
                 std::vector<long long> v = {a[0]};
                 return SingleValue("EV", s.eventMode, v, 0, 1, known);
             }
-            if (n == 2 && a[0] == 0 && a[1] == kSimClearEventsConfirmation) {
+            if (n == 2 && a[0] == 0 && a[1] == clearEventsConfirmation) {
                 ++eventsCleared;
                 return {};
             }
@@ -607,6 +619,23 @@ public:
         std::fill(flash.begin(), flash.end(), 0xFF);
     }
 
+    // What another command would draw, with nothing it asks for applied.
+    std::string AnswerOfQuery(const std::string& query)
+    {
+        if (query.size() < 2)
+            return "?";
+        std::vector<long long> args;
+        bool known = false, enterLoadMode = false;
+        const Settings kept = settings;
+        const int keptCleared = eventsCleared;
+        std::string answer;
+        if (SplitArguments(query.substr(0, query.size() - 2), args))
+            answer = Answer(query.substr(query.size() - 2), args, known, enterLoadMode);
+        settings = kept;
+        eventsCleared = keptCleared;
+        return known ? answer : "?";
+    }
+
     Reply Command(const std::string& text, int currentBaud)
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -631,8 +660,8 @@ public:
         }
 
         Reply reply;
-        std::string echoLine, garbageText, echoSame, hangUpText;
-        bool noAnswer = false;
+        std::string echoLine, garbageText, echoSame, hangUpText, previousLine;
+        bool noAnswer = false, repeatAnswer = false;
         std::size_t splitAt = 0;
         bool partial = false;
         for (FaultRule& rule : faults) {
@@ -660,6 +689,16 @@ public:
                 reply.hangUp = true;
                 hangUpText = f.text;
                 break;
+            case FaultKind::PreviousAnswerBefore:
+                if (!lastAnswer.empty())
+                    previousLine = lastAnswer + "\r";
+                break;
+            case FaultKind::RepeatAnswer: repeatAnswer = true; break;
+            case FaultKind::AnswerOf: answer = AnswerOfQuery(f.text); break;
+            case FaultKind::EchoForever:
+                reply.repeat = text + "\r";
+                reply.repeatEveryMs = f.delayMs;
+                break;
             }
         }
         if (reply.hangUp) {
@@ -669,9 +708,14 @@ public:
         }
         if (noAnswer)
             answer.clear();
+        if (!answer.empty() && answer != "?")
+            lastAnswer = answer;
         std::string line = echoSame + answer;
         if (!answer.empty())
             line += "\r";
+        if (repeatAnswer && !answer.empty())
+            line += answer + "\r";
+        garbageText = previousLine + garbageText;
         if (partial) {
             std::size_t cut = splitAt == 0 ? line.size() / 2 : std::min(splitAt, line.size());
             reply.first = echoLine + garbageText + line.substr(0, cut);
@@ -696,7 +740,7 @@ public:
         Reply reply;
         std::string refusal;
         std::string code = ":R";
-        bool erase = false, switchBanks = false, finalRecord = false;
+        bool erase = false, switchBanks = false, finalRecord = false, noCarriageReturn = false;
 
         std::vector<int> bytes;
         char letter = text.size() >= 2 ? text[1] : '\0';
@@ -771,6 +815,7 @@ public:
                 break;
             case LoaderFaultKind::LateAnswer: reply.delayMs += f.delayMs; break;
             case LoaderFaultKind::HangUp: reply.hangUp = true; break;
+            case LoaderFaultKind::NoCarriageReturn: noCarriageReturn = true; break;
             }
         }
         if (!refusal.empty())
@@ -801,7 +846,7 @@ public:
             code.clear();
         }
         if (!code.empty())
-            reply.first = code + "\r";
+            reply.first = noCarriageReturn ? code : code + "\r";
         reply.delayMs += answerDelayMs + eraseMs;
         answers.push_back(reply.hangUp ? std::string() : reply.first);
         return reply;
@@ -903,14 +948,27 @@ public:
         ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         char buf[4096];
         while (!stopping) {
+            int timeoutMs = -1;
+            if (!repeatLine.empty()) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextRepeat - Clock::now());
+                timeoutMs = static_cast<int>(std::max<long long>(0, left.count()));
+            }
             pollfd p[2] = {{master, POLLIN, 0}, {wake[0], POLLIN, 0}};
-            if (::poll(p, 2, -1) < 0) {
+            int ready = ::poll(p, 2, timeoutMs);
+            if (ready < 0) {
                 if (errno == EINTR)
                     continue;
                 return;
             }
             if (p[1].revents)
                 return;
+            if (ready == 0) {
+                Clock::time_point now = Clock::now();
+                if (!Send(repeatLine, now))
+                    return;
+                nextRepeat = std::max(now, txWire) + repeatEvery;
+                continue;
+            }
             if (!(p[0].revents & POLLIN)) {
                 // No reader on the far side for a moment: a spare slave is kept
                 // open, so this only passes; don't spin on it.
@@ -1046,6 +1104,12 @@ void SimulatedClock::SetIdentity(const Identity& identity)
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     m_impl->identity = identity;
+}
+
+void SimulatedClock::SetClearEventsConfirmation(int number)
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->clearEventsConfirmation = number;
 }
 
 int SimulatedClock::EventsCleared() const

@@ -104,7 +104,11 @@ public:
         EchoLine,       // the command is echoed on a line of its own first
         EchoSameLine,   // the command is echoed directly in front of the answer
         ReplaceAnswer,  // text (a "\r" is added) is sent instead of the answer, even for a write
-        HangUp          // text (no "\r" added) is sent, then the clock closes its end for good
+        HangUp,         // text (no "\r" added) is sent, then the clock closes its end for good
+        PreviousAnswerBefore, // the last answer the clock gave is sent again on a line first
+        RepeatAnswer,   // the answer line is sent twice
+        AnswerOf,       // the answer that the query in text would draw is sent instead
+        EchoForever     // the command is echoed as a line every delayMs (at least 1) until the next command
     };
     struct Fault
     {
@@ -113,8 +117,8 @@ public:
         std::string command;    // the exact command text; empty matches every command
         int first = 0;          // the first matching command it applies to, counted from AddFault
         int count = 1;          // how many matching commands; -1 for ever
-        int delayMs = 0;        // LateAnswer and PartialLine
-        std::string text;       // GarbageBefore, ReplaceAnswer and HangUp
+        int delayMs = 0;        // LateAnswer, PartialLine and EchoForever
+        std::string text;       // GarbageBefore, ReplaceAnswer, HangUp and AnswerOf
         std::size_t splitAt = 0; // PartialLine: 0 splits in the middle
     };
 
@@ -128,7 +132,8 @@ public:
         int banksEraseMs = 0;           // time the banks 1-4 erase takes before ":R"
         int fastBaud = 115200;          // rate of the new loader after "ZU"
     };
-    enum class LoaderFaultKind { WrongCode, NoAnswer, LateAnswer, HangUp };
+    // NoCarriageReturn: the answer is sent without its "\r" (the record is taken).
+    enum class LoaderFaultKind { WrongCode, NoAnswer, LateAnswer, HangUp, NoCarriageReturn };
     struct LoaderFault
     {
         LoaderFaultKind kind = LoaderFaultKind::WrongCode;
@@ -183,6 +188,9 @@ public:
     Identity GetIdentity() const;
     void SetIdentity(const Identity& identity);
     int EventsCleared() const;          // accepted "0,<n>EV" commands
+    // The number this clock wants in "0,<n>EV" (kSimClearEventsConfirmation
+    // unless set).
+    void SetClearEventsConfirmation(int number);
 
     // Every command received, in order, as its exact text ("1,9600LK" style);
     // loader records as ":<letter>...<checksum>" without the carriage return.

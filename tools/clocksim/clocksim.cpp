@@ -27,6 +27,7 @@ void Usage()
                  "  --old-loader | --new-loader   loader age (default from the date)\n"
                  "  --erase-ms N       time each flash erase takes (default 0)\n"
                  "  --answer-delay-ms N   the clock's own answer time (default 0)\n"
+                 "  --clear-events N   the number Clear Events must send (default 738)\n"
                  "  --pace             pace the line at the port's baud rate\n"
                  "  --verbose          print every command received\n");
 }
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
             loader.bank0EraseMs = loader.banksEraseMs = std::atoi(value().c_str());
         else if (arg == "--answer-delay-ms")
             clock.SetAnswerDelayMs(std::atoi(value().c_str()));
+        else if (arg == "--clear-events")
+            clock.SetClearEventsConfirmation(std::atoi(value().c_str()));
         else if (arg == "--pace")
             clock.SetPacing(true);
         else if (arg == "--verbose")

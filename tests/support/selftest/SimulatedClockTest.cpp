@@ -251,6 +251,45 @@ TEST_F(ClockFixture, FaultKnobsShapeTheAnswer)
     EXPECT_EQ(Ask("VE", milliseconds(300)), "");
 }
 
+TEST_F(ClockFixture, StrayAnswerKnobs)
+{
+    using K = SimulatedClock::FaultKind;
+    EXPECT_EQ(Ask("9,0PM"), "PMA:1\r");
+    sim.AddFault({K::PreviousAnswerBefore, "", "ZM", 0, 1, 0, "", 0});
+    Write("ZM");
+    EXPECT_EQ(Read(2), "PMA:1\rModel:7386\r");
+    sim.AddFault({K::RepeatAnswer, "", "VE", 0, 1, 0, "", 0});
+    Write("VE");
+    EXPECT_EQ(Read(2), "FD:14 Aug 2013\rFD:14 Aug 2013\r");
+    sim.AddFault({K::AnswerOf, "", "9,0PM", 0, 1, 0, "9,1PM", 0});
+    EXPECT_EQ(Ask("9,0PM"), "PMB:1\r");
+    EXPECT_EQ(sim.GetSettings(), SimulatedClock::Settings()) << "the other query changes nothing";
+
+    // An endless echo ends with the next command.
+    sim.AddFault({K::EchoForever, "", "9,0PP", 0, 1, 5, "", 0});
+    sim.AddFault({K::NoAnswer, "", "9,0PP", 0, 1, 0, "", 0});
+    Write("9,0PP");
+    std::string twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += "9,0PP\r";
+    EXPECT_EQ(Read(20), twenty);
+    Write("9,0PS");
+    std::string got;
+    while (got.size() < 6 || got.compare(got.size() - 6, 6, "PSA:0\r") != 0) {
+        std::string line = Read(1);
+        if (line.empty())
+            break;
+        got += line;
+    }
+    EXPECT_EQ(got.substr(got.size() < 6 ? 0 : got.size() - 6), "PSA:0\r");
+    EXPECT_EQ(Read(1, milliseconds(100)), "") << "the echo ended with the next command";
+
+    sim.SetClearEventsConfirmation(415);
+    Tell({"0,415EV"});
+    EXPECT_EQ(sim.EventsCleared(), 1);
+    EXPECT_EQ(Ask("0,738EV"), "?\r");
+}
+
 TEST_F(ClockFixture, LoaderChecksRecordsAndRebuildsTheImage)
 {
     SimulatedClock::LoaderConfig config;
