@@ -1,7 +1,8 @@
 #include "CommunicationTab.h"
 
 #include "Device.h"
-#include "TimeField.h"
+#include "SettingSpinCtrl.h"
+#include "ChoiceSizing.h"
 
 #include <wx/font.h>
 #include <wx/intl.h>

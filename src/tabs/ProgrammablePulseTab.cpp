@@ -12,6 +12,8 @@
 
 #include "IRIGTab.h"
 #include "TimeField.h"
+#include "SettingSpinCtrl.h"
+#include "ChoiceSizing.h"
 
 const long ProgrammablePulseTab::ID_STATICTEXT1 = wxNewId();
 const long ProgrammablePulseTab::ID_CHOICE1 = wxNewId();

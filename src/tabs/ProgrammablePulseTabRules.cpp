@@ -13,6 +13,7 @@
 
 #include "IRIGTab.h"
 #include "TimeField.h"
+#include "SettingSpinCtrl.h"
 
 namespace
 {

@@ -1,7 +1,8 @@
 #include "SystemTab.h"
 
 #include "Device.h"
-#include "TimeField.h"
+#include "SettingSpinCtrl.h"
+#include "ChoiceSizing.h"
 
 #include <wx/intl.h>
 #include <wx/statbox.h>

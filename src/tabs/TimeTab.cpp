@@ -2,6 +2,7 @@
 
 #include "Device.h"
 #include "TimeField.h"
+#include "ChoiceSizing.h"
 
 #include <wx/font.h>
 #include <wx/intl.h>

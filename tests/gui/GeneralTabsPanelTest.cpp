@@ -25,6 +25,7 @@
 #include "GuiTest.h"
 #include "Device.h"
 #include "SystemTab.h"
+#include "SettingSpinCtrl.h"
 #include "TimeField.h"
 #include "TimeTab.h"
 #include "VersionTab.h"

@@ -21,6 +21,7 @@
 
 #include "CommunicationTab.h"
 #include "SystemTab.h"
+#include "SettingSpinCtrl.h"
 #include "TimeField.h"
 #include "TimeTab.h"
 #include "VersionTab.h"

@@ -23,6 +23,7 @@
 
 #include "IRIGTab.h"
 #include "ProgrammablePulseTab.h"
+#include "SettingSpinCtrl.h"
 #include "TimeField.h"
 
 namespace
