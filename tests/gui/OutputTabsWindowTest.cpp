@@ -397,13 +397,15 @@ TEST_F(OutputTabsWindowTest, FileWithoutTypeLineLeavesTheTypeChoosable)
     Open(path);
     ProgrammablePulseTab* page = PulseB();
     EXPECT_EQ(wxNOT_FOUND, page->m_pTypeChoice->GetSelection());
-    // A partial file leaves the Mode choice alone enabled; choosing the mode
-    // again must lead on to the type.
+    // The mode and type rules hold after a partial file too: the type can be
+    // chosen at once, without choosing the mode again.
     EXPECT_TRUE(page->m_pModeChoice->IsThisEnabled());
-    EXPECT_FALSE(page->m_pTypeChoice->IsThisEnabled());
-    Select(page->m_pModeChoice, ePULSEMODE_PULSE);
     EXPECT_TRUE(page->m_pTypeChoice->IsThisEnabled());
     EXPECT_TRUE(page->m_pPolarityChoice->IsThisEnabled());
+    EXPECT_TRUE(page->m_pTimeReferenceChoice->IsThisEnabled());
+    EXPECT_FALSE(page->m_pDelaySeconds->GetTextCtrl()->IsThisEnabled());
+    // Output A, whose lines were all there, keeps what its Pulse Per Day enables.
+    EXPECT_TRUE(PulseA()->m_pDelayHoursSpin->IsThisEnabled());
     Select(page->m_pTypeChoice, ePULSETYPE_PPM);
     EXPECT_TRUE(page->m_pDelaySeconds->GetTextCtrl()->IsThisEnabled());
 }
