@@ -464,7 +464,7 @@ void CommunicationTab::CompareControlValues(wxArrayString& lines)
         const int nDeviceRate = m_pDevice->GetBroadcastRate(nPort);
         const int nProgramRate = pRate->GetValue();
         const bool bProgramSet = !pRate->IsUnset();
-        const bool bDeviceSet = nDeviceRate >= pRate->GetMin() && nDeviceRate <= pRate->GetMax();
+        const bool bDeviceSet = pRate->IsInRange(nDeviceRate);
         if (ValuesDiffer(bProgramSet, nProgramRate, bDeviceSet, nDeviceRate))
             lines.Add(WithoutMissingValues(wxString::Format(_("COM %d Broadcast Rate\t%d\t%d"), nPort + 1,
                                                             nProgramRate, nDeviceRate),

@@ -688,9 +688,6 @@ void ProgrammablePulseTab::CompareControlValues(wxArrayString& lines)
     MyDevice* d = m_pDevice;
     // A spin control that shows no value compares as none, never as the
     // model's; a model value it could not show counts as none as well.
-    auto inRange = [](SettingSpinCtrl* spin, int modelValue) {
-        return modelValue >= spin->GetMin() && modelValue <= spin->GetMax();
-    };
     auto compareTime = [&](const wxString& format, SettingSpinCtrl* daysSpin, SettingSpinCtrl* hoursSpin,
                            TimeField* minutes, TimeField* seconds, TimeField* hundredths, int deviceDays,
                            int deviceHours, int deviceMinutes, int deviceSeconds, int deviceHundredths) {
@@ -699,7 +696,7 @@ void ProgrammablePulseTab::CompareControlValues(wxArrayString& lines)
             programText = PulseTimeText(daysSpin->GetValue(), hoursSpin->GetValue(), minutes->GetValue(),
                                         seconds->GetValue(), hundredths->GetValue());
         wxString deviceText;
-        if (inRange(daysSpin, deviceDays) && inRange(hoursSpin, deviceHours))
+        if (daysSpin->IsInRange(deviceDays) && hoursSpin->IsInRange(deviceHours))
             deviceText = PulseTimeText(deviceDays, deviceHours, deviceMinutes, deviceSeconds, deviceHundredths);
         if (programText != deviceText)
             lines.Add(wxString::Format(format, letter, programText, deviceText));
@@ -738,7 +735,7 @@ void ProgrammablePulseTab::CompareControlValues(wxArrayString& lines)
         device = d->GetPulseFrequency(channel);
         program = m_pFrequencySpin->GetValue();
         const bool programSet = !m_pFrequencySpin->IsUnset();
-        const bool deviceSet = inRange(m_pFrequencySpin, device);
+        const bool deviceSet = m_pFrequencySpin->IsInRange(device);
         if (ValuesDiffer(programSet, program, deviceSet, device))
             lines.Add(WithoutMissingValues(
                 wxString::Format(_("Programmable Pulse %c Frequency\t%d\t%d"), letter, program, device), programSet,

@@ -16,7 +16,7 @@ SettingSpinCtrl::SettingSpinCtrl(wxWindow* parent, wxWindowID id, const wxString
 
 void SettingSpinCtrl::SetModelValue(int nValue)
 {
-    if (nValue >= GetMin() && nValue <= GetMax())
+    if (IsInRange(nValue))
     {
         SetValue(nValue);
         return;
@@ -54,7 +54,7 @@ int SettingSpinCtrl::GetValue() const
 int SettingSpinCtrl::ShownValueOrMin() const
 {
     long n = 0;
-    if (wxSpinCtrl::GetTextValue().ToLong(&n, 10) && n >= GetMin() && n <= GetMax())
+    if (wxSpinCtrl::GetTextValue().ToLong(&n, 10) && IsInRange(static_cast<int>(n)))
         return static_cast<int>(n);
     return GetMin();
 }

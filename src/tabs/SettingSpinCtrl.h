@@ -24,6 +24,8 @@ public:
     int GetValue() const;
     // True while it shows no number because the model had none.
     bool IsUnset() const { return m_bUnset && wxSpinCtrl::GetTextValue().empty(); }
+    // True when the control can show this value of the model.
+    bool IsInRange(int nValue) const { return nValue >= GetMin() && nValue <= GetMax(); }
     // The number the text shows when it lies in the range, else the range's
     // first value.
     int ShownValueOrMin() const;

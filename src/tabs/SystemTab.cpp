@@ -261,7 +261,7 @@ void SystemTab::CompareControlValues(wxArrayString& lines)
     auto compareNumber = [&](const char* pszFormat, SettingSpinCtrl* pControl, int nDevice) {
         const bool bProgramSet = !pControl->IsUnset();
         const int nProgram = pControl->GetValue();
-        const bool bDeviceSet = nDevice >= pControl->GetMin() && nDevice <= pControl->GetMax();
+        const bool bDeviceSet = pControl->IsInRange(nDevice);
         if (ValuesDiffer(bProgramSet, nProgram, bDeviceSet, nDevice))
             lines.Add(WithoutMissingValues(
                 wxString::Format(wxGetTranslation(pszFormat), nProgram, nDevice), bProgramSet, bDeviceSet));

@@ -169,7 +169,7 @@ void TimeField::OnSpinStep(wxSpinEvent& event)
 int TimeField::ShownValueOrMin() const
 {
     long n = 0;
-    if (m_pText->GetValue().ToLong(&n, 10) && n >= m_nMin && n <= m_nMax && n % m_nMultiple == 0)
+    if (m_pText->GetValue().ToLong(&n, 10) && IsInRange(static_cast<int>(n)) && n % m_nMultiple == 0)
         return static_cast<int>(n);
     return m_nMin;
 }

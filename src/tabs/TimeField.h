@@ -28,6 +28,7 @@ public:
     void SetRange(int nMin, int nMax);
     int GetMin() const { return m_nMin; }
     int GetMax() const { return m_nMax; }
+    bool IsInRange(int nValue) const { return nValue >= m_nMin && nValue <= m_nMax; }
     // A typed value is accepted only when it is a multiple of this (1: any).
     void SetMultiple(int nMultiple) { m_nMultiple = nMultiple > 0 ? nMultiple : 1; }
     void SetFormat(const wxString& strFormat) { m_strFormat = strFormat; }

@@ -486,10 +486,6 @@ void TimeTab::CompareControlValues(wxArrayString& lines)
                                    ChoiceText(nDeviceMode, d->GetDstModeString(nDeviceMode))));
 
     // A field that shows no value compares as none, never as the model's.
-    auto inRange = [](TimeField* pField, int nValue) {
-        return nValue >= pField->GetMin() && nValue <= pField->GetMax();
-    };
-
     for (int nRule = 0; nRule < 2; ++nRule)
     {
         const wxString strFormat = _("%02d:%02d %s %s %s");
@@ -521,7 +517,7 @@ void TimeTab::CompareControlValues(wxArrayString& lines)
     const int nProgramHours = pHours->GetValue();
     const int nProgramMinutes = pMinutes->GetValue();
     const bool bProgramSet = !pHours->IsUnset() && !pMinutes->IsUnset();
-    const bool bDeviceSet = inRange(pHours, nDeviceHours) && inRange(pMinutes, nDeviceMinutes);
+    const bool bDeviceSet = pHours->IsInRange(nDeviceHours) && pMinutes->IsInRange(nDeviceMinutes);
     if (ValuesDiffer(bProgramSet, nProgramHours, bDeviceSet, nDeviceHours)
         || ValuesDiffer(bProgramSet, nProgramMinutes, bDeviceSet, nDeviceMinutes))
         lines.Add(WithoutMissingValues(

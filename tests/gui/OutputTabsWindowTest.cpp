@@ -28,7 +28,7 @@
 
 namespace
 {
-using gui::Choose;
+using gui::ReadLines;
 using gui::Find;
 using gui::Select;
 using gui::Shown;
@@ -39,21 +39,6 @@ using gui::Spin;
 std::vector<std::string> OutputCommands(const std::vector<std::string>& log)
 {
     return gui::CommandsAfterEstablish(log, {"PM", "PT", "PP", "PS", "AL", "PD", "PW", "PF", "IR"});
-}
-
-std::vector<std::string> ReadLines(const wxString& path)
-{
-    std::vector<std::string> lines;
-    wxFFile file(path, "r");
-    wxString all;
-    if (!file.IsOpened() || !file.ReadAll(&all))
-        return lines;
-    for (wxString line : wxSplit(all, '\n', '\0'))
-    {
-        line.Replace("\r", "");
-        lines.push_back(line.ToStdString());
-    }
-    return lines;
 }
 
 void WriteLines(const wxString& path, const std::vector<std::string>& lines)
@@ -122,21 +107,6 @@ protected:
         gui::SettingsWindowTest::SetUp();
         clock.SetSettings(ClockSettings());
         ASSERT_NE(CreateFrame(), nullptr);
-    }
-
-    // File > Open and File > Save with the given file chosen.
-    void Open(const wxString& path)
-    {
-        gui::Dialogs().Push(Choose(path));
-        EXPECT_TRUE(Menu(wx7386UtilityFrame::ID_MENU_OPEN));
-        EXPECT_TRUE(WaitIdle());
-    }
-
-    void Save(const wxString& path)
-    {
-        gui::Dialogs().Push(Choose(path));
-        EXPECT_TRUE(Menu(wx7386UtilityFrame::ID_MENU_SAVE));
-        EXPECT_TRUE(WaitIdle());
     }
 
     // The configuration of the last Read as a file, with some lines changed.

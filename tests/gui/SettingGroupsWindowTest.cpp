@@ -21,25 +21,10 @@
 
 namespace
 {
-using gui::Choose;
+using gui::ReadLines;
 using gui::Find;
 using gui::Select;
 using gui::Shown;
-
-std::vector<std::string> ReadLines(const wxString& path)
-{
-    std::vector<std::string> lines;
-    wxFFile file(path, "r");
-    wxString all;
-    if (!file.IsOpened() || !file.ReadAll(&all))
-        return lines;
-    for (wxString line : wxSplit(all, '\n', '\0'))
-    {
-        line.Replace("\r", "");
-        lines.push_back(line.ToStdString());
-    }
-    return lines;
-}
 
 // One arrow step of a spin control, the way the toolkit makes it.
 void ArrowUp(wxSpinCtrl* control)
@@ -99,20 +84,6 @@ protected:
         gui::SettingsWindowTest::SetUp();
         clock.SetSettings(ClockSettings());
         ASSERT_NE(CreateFrame(), nullptr);
-    }
-
-    void Open(const wxString& path)
-    {
-        gui::Dialogs().Push(Choose(path));
-        EXPECT_TRUE(Menu(wx7386UtilityFrame::ID_MENU_OPEN));
-        EXPECT_TRUE(WaitIdle());
-    }
-
-    void Save(const wxString& path)
-    {
-        gui::Dialogs().Push(Choose(path));
-        EXPECT_TRUE(Menu(wx7386UtilityFrame::ID_MENU_SAVE));
-        EXPECT_TRUE(WaitIdle());
     }
 
     // The configuration of the last Read as a file without the lines that
