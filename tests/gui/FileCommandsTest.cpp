@@ -16,7 +16,6 @@
 #include "ProgrammablePulseTab.h"
 #include "SerialPort.h"
 #include "SystemTab.h"
-#include "SettingSpinCtrl.h"
 #include "TimeField.h"
 
 using Frame = wx7386UtilityFrame;

@@ -21,7 +21,6 @@
 
 #include "CommunicationTab.h"
 #include "SystemTab.h"
-#include "SettingSpinCtrl.h"
 #include "TimeField.h"
 #include "TimeTab.h"
 #include "VersionTab.h"
