@@ -1,7 +1,9 @@
 #include "CommunicationTab.h"
 
 #include "Device.h"
-#include "TimeField.h"
+#include "SettingSpinCtrl.h"
+#include "ChoiceSizing.h"
+#include "VerifyLine.h"
 
 #include <wx/font.h>
 #include <wx/intl.h>
@@ -242,6 +244,20 @@ CommunicationTab::CommunicationTab(wxWindow* parent, wxWindowID, const wxPoint&,
     };
     for (size_t i = 1; i < WXSIZEOF(order); ++i)
         order[i]->MoveAfterInTabOrder(order[i - 1]);
+
+    for (int nPort = 0; nPort < 2; ++nPort)
+    {
+        m_lineGroup[nPort].Add(m_pBaudRate[nPort]).Add(m_pDataBits[nPort]).Add(m_pParity[nPort])
+            .Add(m_pStopBits[nPort]);
+        m_broadcastGroup[nPort].Add(m_pBroadcastType[nPort]).Add(m_pBroadcastRate[nPort])
+            .Add(m_pBroadcastTimeReference[nPort]);
+        m_broadcastGroup[nPort].SetAfterFill([this, nPort]() {
+            wxCommandEvent event(wxEVT_CHOICE, nPort == 0 ? ID_CHOICE_COMPORT1BROADCASTTYPE
+                                                          : ID_CHOICE_COMPORT2BROADCASTTYPE);
+            event.SetEventObject(m_pBroadcastType[nPort]);
+            OnBroadcastTypeSelect(event);
+        });
+    }
 }
 
 void CommunicationTab::SetDeviceInterface(MyDevice* pDevice)
@@ -443,15 +459,16 @@ void CommunicationTab::CompareControlValues(wxArrayString& lines)
         compareChoice(nPort, { "COM %d Broadcast Type\t%s\t%s", m_pBroadcastType[nPort],
                                &MyDevice::GetBroadcastType, &MyDevice::GetBroadcastTypeString });
 
-        // A rate nobody set compares as the model's own value: no line.
+        // A rate that shows no value compares as none, never as the model's.
+        SettingSpinCtrl* pRate = m_pBroadcastRate[nPort];
         const int nDeviceRate = m_pDevice->GetBroadcastRate(nPort);
-        if (!m_pBroadcastRate[nPort]->IsUnset())
-        {
-            const int nProgramRate = m_pBroadcastRate[nPort]->GetValue();
-            if (nProgramRate != nDeviceRate)
-                lines.Add(wxString::Format(_("COM %d Broadcast Rate\t%d\t%d"), nPort + 1,
-                                           nProgramRate, nDeviceRate));
-        }
+        const int nProgramRate = pRate->GetValue();
+        const bool bProgramSet = !pRate->IsUnset();
+        const bool bDeviceSet = pRate->IsInRange(nDeviceRate);
+        if (ValuesDiffer(bProgramSet, nProgramRate, bDeviceSet, nDeviceRate))
+            lines.Add(WithoutMissingValues(wxString::Format(_("COM %d Broadcast Rate\t%d\t%d"), nPort + 1,
+                                                            nProgramRate, nDeviceRate),
+                                           bProgramSet, bDeviceSet));
 
         compareChoice(nPort, { "COM %d Broadcast Time Reference\t%s\t%s",
                                m_pBroadcastTimeReference[nPort],

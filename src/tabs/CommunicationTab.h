@@ -8,6 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/arrstr.h>
 
+#include "SettingGroup.h"
+
 class MyDevice;
 class SettingSpinCtrl;
 
@@ -76,6 +78,10 @@ private:
 
     wxBoxSizer* m_pConnectedPortSizer;
     wxBoxSizer* m_pTopSizer;
+
+    // One write command each: a port's line settings, its broadcast.
+    SettingGroup m_lineGroup[2];
+    SettingGroup m_broadcastGroup[2];
 };
 
 #endif

@@ -8,7 +8,7 @@
 #include <wx/stattext.h>
 
 #include "Device.h"
-#include "TimeField.h"
+#include "ChoiceSizing.h"
 
 const long IRIGTab::ID_STATICTEXT1 = wxNewId();
 const long IRIGTab::ID_STATICTEXT3 = wxNewId();

@@ -12,6 +12,9 @@
 
 #include "IRIGTab.h"
 #include "TimeField.h"
+#include "SettingSpinCtrl.h"
+#include "ChoiceSizing.h"
+#include "VerifyLine.h"
 
 const long ProgrammablePulseTab::ID_STATICTEXT1 = wxNewId();
 const long ProgrammablePulseTab::ID_CHOICE1 = wxNewId();
@@ -371,6 +374,9 @@ ProgrammablePulseTab::ProgrammablePulseTab(wxWindow* parent, wxWindowID, const w
                          m_pAlarmMinutes,   m_pAlarmSeconds,    m_pAlarmHundredths};
     for (size_t i = 1; i < WXSIZEOF(order); ++i)
         order[i]->MoveAfterInTabOrder(order[i - 1]);
+
+    m_alarmGroup.Add(m_pAlarmDaySpin).Add(m_pAlarmHoursSpin).Add(m_pAlarmMinutes).Add(m_pAlarmSeconds)
+        .Add(m_pAlarmHundredths);
 }
 
 ProgrammablePulseTab::~ProgrammablePulseTab()
@@ -468,7 +474,16 @@ void ProgrammablePulseTab::SetDeviceInterface(MyDevice* device)
         SizeTimeField(m_pAlarmSeconds, 59);
         SizeTimeField(m_pAlarmHundredths, 99);
 
-        EnableControls(0);
+        // The delay row is as wide as its longer label, so that switching the
+        // type never pushes the fields beyond the page.
+        const wxString builtLabel = m_pPulseDelayLabel->GetLabel();
+        int labelWidth = m_pPulseDelayLabel->GetBestSize().x;
+        m_pPulseDelayLabel->SetLabel(PulsePeriodLabel());
+        labelWidth = wxMax(labelWidth, m_pPulseDelayLabel->GetBestSize().x);
+        m_pPulseDelayLabel->SetLabel(builtLabel);
+        m_pPulseDelayLabel->SetMinSize(wxSize(labelWidth, -1));
+
+        ApplyEnableMask(0);
         ResetControls(0xFFFFFFFF);
     }
     Layout();
@@ -476,6 +491,23 @@ void ProgrammablePulseTab::SetDeviceInterface(MyDevice* device)
 }
 
 void ProgrammablePulseTab::EnableControls(unsigned int mask)
+{
+    // After a partial file the main window enables every tab; here that must
+    // not take away what the rules enabled for the loaded mode and type.
+    if (mask == ePULSECONTROL_MODE && m_pDevice && m_eOutputChannel != eOUTPUTCHANNEL_UNDEFINED)
+        ApplyModeRule();
+    else
+        ApplyEnableMask(mask);
+}
+
+void ProgrammablePulseTab::ApplyModeRule()
+{
+    wxCommandEvent modeEvent(wxEVT_CHOICE, 0);
+    modeEvent.SetEventObject(m_pModeChoice);
+    OnModeSelect(modeEvent);
+}
+
+void ProgrammablePulseTab::ApplyEnableMask(unsigned int mask)
 {
     const bool outputB = m_eOutputChannel == eOUTPUTCHANNEL_B;
     auto on = [mask](unsigned int bit) { return (mask & bit) != 0; };
@@ -599,9 +631,7 @@ void ProgrammablePulseTab::SetDialogValues()
     m_pAlarmSeconds->SetValue(d->GetAlarmSeconds(channel));
     m_pAlarmHundredths->SetValue(d->GetAlarmHundredths(channel));
 
-    wxCommandEvent modeEvent(wxEVT_CHOICE, 0);
-    modeEvent.SetEventObject(m_pModeChoice);
-    OnModeSelect(modeEvent);
+    ApplyModeRule();
 }
 
 void ProgrammablePulseTab::GetDialogValues()
@@ -656,8 +686,21 @@ void ProgrammablePulseTab::CompareControlValues(wxArrayString& lines)
     const int channel = m_eOutputChannel;
     const wxChar letter = wxChar('A' + channel);
     MyDevice* d = m_pDevice;
-    // An unset spin control compares as the model's own value.
-    auto value = [](SettingSpinCtrl* spin, int modelValue) { return spin->IsUnset() ? modelValue : spin->GetValue(); };
+    // A spin control that shows no value compares as none, never as the
+    // model's; a model value it could not show counts as none as well.
+    auto compareTime = [&](const wxString& format, SettingSpinCtrl* daysSpin, SettingSpinCtrl* hoursSpin,
+                           TimeField* minutes, TimeField* seconds, TimeField* hundredths, int deviceDays,
+                           int deviceHours, int deviceMinutes, int deviceSeconds, int deviceHundredths) {
+        wxString programText;
+        if (!daysSpin->IsUnset() && !hoursSpin->IsUnset())
+            programText = PulseTimeText(daysSpin->GetValue(), hoursSpin->GetValue(), minutes->GetValue(),
+                                        seconds->GetValue(), hundredths->GetValue());
+        wxString deviceText;
+        if (daysSpin->IsInRange(deviceDays) && hoursSpin->IsInRange(deviceHours))
+            deviceText = PulseTimeText(deviceDays, deviceHours, deviceMinutes, deviceSeconds, deviceHundredths);
+        if (programText != deviceText)
+            lines.Add(wxString::Format(format, letter, programText, deviceText));
+    };
 
     int program = m_pModeChoice->GetSelection();
     int device = d->GetPulseMode(channel);
@@ -690,9 +733,13 @@ void ProgrammablePulseTab::CompareControlValues(wxArrayString& lines)
     if (m_eOutputChannel == eOUTPUTCHANNEL_B)
     {
         device = d->GetPulseFrequency(channel);
-        program = value(m_pFrequencySpin, device);
-        if (program != device)
-            lines.Add(wxString::Format(_("Programmable Pulse %c Frequency\t%d\t%d"), letter, program, device));
+        program = m_pFrequencySpin->GetValue();
+        const bool programSet = !m_pFrequencySpin->IsUnset();
+        const bool deviceSet = m_pFrequencySpin->IsInRange(device);
+        if (ValuesDiffer(programSet, program, deviceSet, device))
+            lines.Add(WithoutMissingValues(
+                wxString::Format(_("Programmable Pulse %c Frequency\t%d\t%d"), letter, program, device), programSet,
+                deviceSet));
 
         program = m_pIrigModeChoice->GetSelection();
         device = d->GetIrigMode(eOUTPUTCHANNEL_B, -1);
@@ -709,30 +756,16 @@ void ProgrammablePulseTab::CompareControlValues(wxArrayString& lines)
                                        ChoiceText(d, &MyDevice::GetIrigTimeReferenceString, eOUTPUTCHANNEL_B, device)));
     }
 
-    wxString programText = PulseTimeText(
-        value(m_pWidthDaysSpin, d->GetPulseWidthDays(channel)), value(m_pWidthHoursSpin, d->GetPulseWidthHours(channel)),
-        m_pWidthMinutes->GetValue(), m_pWidthSeconds->GetValue(), m_pWidthHundredths->GetValue());
-    wxString deviceText = PulseTimeText(d->GetPulseWidthDays(channel), d->GetPulseWidthHours(channel),
-                                        d->GetPulseWidthMinutes(channel), d->GetPulseWidthSeconds(channel),
-                                        d->GetPulseWidthHundredths(channel));
-    if (programText != deviceText)
-        lines.Add(wxString::Format(_("Programmable Pulse %c Width\t%s\t%s"), letter, programText, deviceText));
-
-    programText = PulseTimeText(
-        value(m_pDelayDaysSpin, d->GetPulseDelayDays(channel)), value(m_pDelayHoursSpin, d->GetPulseDelayHours(channel)),
-        m_pDelayMinutes->GetValue(), m_pDelaySeconds->GetValue(), m_pDelayHundredths->GetValue());
-    deviceText = PulseTimeText(d->GetPulseDelayDays(channel), d->GetPulseDelayHours(channel),
-                               d->GetPulseDelayMinutes(channel), d->GetPulseDelaySeconds(channel),
-                               d->GetPulseDelayHundredths(channel));
-    if (programText != deviceText)
-        lines.Add(wxString::Format(_("Programmable Pulse %c Delay\t%s\t%s"), letter, programText, deviceText));
-
-    programText = PulseTimeText(
-        value(m_pAlarmDaySpin, d->GetAlarmDayOfYear(channel)), value(m_pAlarmHoursSpin, d->GetAlarmHours(channel)),
-        m_pAlarmMinutes->GetValue(), m_pAlarmSeconds->GetValue(), m_pAlarmHundredths->GetValue());
-    deviceText = PulseTimeText(d->GetAlarmDayOfYear(channel), d->GetAlarmHours(channel), d->GetAlarmMinutes(channel),
-                               d->GetAlarmSeconds(channel), d->GetAlarmHundredths(channel));
-    if (programText != deviceText)
-        lines.Add(
-            wxString::Format(_("Programmable Pulse %c Alarm Time Mark\t%s\t%s"), letter, programText, deviceText));
+    compareTime(_("Programmable Pulse %c Width\t%s\t%s"), m_pWidthDaysSpin, m_pWidthHoursSpin, m_pWidthMinutes,
+                m_pWidthSeconds, m_pWidthHundredths, d->GetPulseWidthDays(channel), d->GetPulseWidthHours(channel),
+                d->GetPulseWidthMinutes(channel), d->GetPulseWidthSeconds(channel),
+                d->GetPulseWidthHundredths(channel));
+    compareTime(_("Programmable Pulse %c Delay\t%s\t%s"), m_pDelayDaysSpin, m_pDelayHoursSpin, m_pDelayMinutes,
+                m_pDelaySeconds, m_pDelayHundredths, d->GetPulseDelayDays(channel), d->GetPulseDelayHours(channel),
+                d->GetPulseDelayMinutes(channel), d->GetPulseDelaySeconds(channel),
+                d->GetPulseDelayHundredths(channel));
+    compareTime(_("Programmable Pulse %c Alarm Time Mark\t%s\t%s"), m_pAlarmDaySpin, m_pAlarmHoursSpin,
+                m_pAlarmMinutes, m_pAlarmSeconds, m_pAlarmHundredths, d->GetAlarmDayOfYear(channel),
+                d->GetAlarmHours(channel), d->GetAlarmMinutes(channel), d->GetAlarmSeconds(channel),
+                d->GetAlarmHundredths(channel));
 }

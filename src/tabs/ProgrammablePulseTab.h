@@ -6,6 +6,7 @@
 #include <wx/event.h>
 
 #include "Device.h"
+#include "SettingGroup.h"
 
 class wxChoice;
 class wxStaticText;
@@ -59,6 +60,8 @@ public:
 
     void SetOutputChannel(OutputChannelEnum channel);
     void SetDeviceInterface(MyDevice* device);
+    // The mask states the enabled set, but for the main window's enable flag
+    // (the Mode bit alone), which enables what the mode and type rules allow.
     void EnableControls(unsigned int mask);
     void ResetControls(unsigned int mask);
     void SetDialogValues();
@@ -187,6 +190,10 @@ private:
     void SizeTimeField(TimeField* field, int maximum);
     bool CheckTimeText(int textId);
     void CommitTypedValues();
+    void ApplyEnableMask(unsigned int mask);
+    void ApplyModeRule();
+    // The delay row label while the type is Seconds Per Pulse.
+    static wxString PulsePeriodLabel() { return wxT("Pulse Period:"); }
 
     MyDevice* m_pDevice;
     OutputChannelEnum m_eOutputChannel;
@@ -198,6 +205,9 @@ private:
     wxBoxSizer* m_pFirstColonColumn;
     wxBoxSizer* m_pSecondColonColumn;
     wxBoxSizer* m_pPointColumn;
+
+    // The alarm time mark travels in one write command.
+    SettingGroup m_alarmGroup;
 
     wxDECLARE_EVENT_TABLE();
 };

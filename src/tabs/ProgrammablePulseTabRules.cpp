@@ -13,6 +13,7 @@
 
 #include "IRIGTab.h"
 #include "TimeField.h"
+#include "SettingSpinCtrl.h"
 
 namespace
 {
@@ -75,7 +76,7 @@ void ProgrammablePulseTab::OnModeSelect(wxCommandEvent& event)
     if (m_eOutputChannel == eOUTPUTCHANNEL_A)
     {
         if (mode == ePULSEMODE_OFF)
-            EnableControls(ePULSECONTROL_MODE);
+            ApplyEnableMask(ePULSECONTROL_MODE);
         else
             OnTypeSelect(typeEvent);
         return;
@@ -85,11 +86,11 @@ void ProgrammablePulseTab::OnModeSelect(wxCommandEvent& event)
     m_pFrequencyGroupSizer->ShowItems(mode == ePULSEMODE_FREQUENCY);
     m_pIrigGroupSizer->ShowItems(mode == ePULSEMODE_IRIGB);
     if (mode == ePULSEMODE_FREQUENCY)
-        EnableControls(ePULSECONTROL_MODE | ePULSECONTROL_FREQUENCY);
+        ApplyEnableMask(ePULSECONTROL_MODE | ePULSECONTROL_FREQUENCY);
     else if (mode == ePULSEMODE_IRIGB)
-        EnableControls(ePULSECONTROL_MODE | ePULSECONTROL_IRIGMODE | ePULSECONTROL_IRIGTIMEREFERENCE);
+        ApplyEnableMask(ePULSECONTROL_MODE | ePULSECONTROL_IRIGMODE | ePULSECONTROL_IRIGTIMEREFERENCE);
     else if (mode == ePULSEMODE_OFF)
-        EnableControls(ePULSECONTROL_MODE);
+        ApplyEnableMask(ePULSECONTROL_MODE);
     else
         OnTypeSelect(typeEvent);
     Layout();
@@ -101,15 +102,15 @@ void ProgrammablePulseTab::OnTypeSelect(wxCommandEvent& event)
     if (type < 0 || type >= kTypeCount)
     {
         // No type yet (a file without the type line): let the user pick one.
-        EnableControls(kPulseChoices);
+        ApplyEnableMask(kPulseChoices);
         return;
     }
 
     const TypeRule& rule = kTypeRules[type];
     if (type == ePULSETYPE_SECONDS_PER_PULSE)
     {
-        m_pPulseDelayLabel->SetLabel(wxT("Pulse Period:"));
-        EnableControls(rule.enableMask);
+        m_pPulseDelayLabel->SetLabel(PulsePeriodLabel());
+        ApplyEnableMask(rule.enableMask);
         ResetControls(rule.resetMask);
         // Clamp the delay already shown to the period's maximum.
         wxSpinEvent spinEvent(wxEVT_SPINCTRL, m_pDelayHoursSpin->GetId());
@@ -119,7 +120,7 @@ void ProgrammablePulseTab::OnTypeSelect(wxCommandEvent& event)
         return;
     }
 
-    EnableControls(rule.enableMask);
+    ApplyEnableMask(rule.enableMask);
     if (rule.resetMask != 0)
         ResetControls(rule.resetMask);
     if (!m_strPulseDelayLabel.empty())
@@ -234,8 +235,11 @@ bool ProgrammablePulseTab::CheckTimeText(int textId)
         long value = 0;
         if (text->GetValue().ToLong(&value, 10) && value >= 0 && value <= check.maximum)
         {
+            const bool edited = text->GetValue() != TwoDigits(button->GetValue());
             check.field->SetText(TwoDigits(value));
             button->SetValue(static_cast<int>(value));
+            if (edited)
+                check.field->NotifyEdited();
             if (check.recompute)
             {
                 wxSpinEvent spinEvent(wxEVT_SPINCTRL, button->GetId());

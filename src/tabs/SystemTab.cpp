@@ -1,7 +1,9 @@
 #include "SystemTab.h"
 
 #include "Device.h"
-#include "TimeField.h"
+#include "SettingSpinCtrl.h"
+#include "ChoiceSizing.h"
+#include "VerifyLine.h"
 
 #include <wx/intl.h>
 #include <wx/statbox.h>
@@ -125,6 +127,13 @@ SystemTab::SystemTab(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
             wxSpinEventHandler(SystemTab::OnSpinCtrlChange));
     Connect(ID_SPINCTRL_OUTOFLOCK_UNLOCK, wxEVT_SPINCTRL,
             wxSpinEventHandler(SystemTab::OnSpinCtrlChange));
+
+    m_outOfLockGroup.Add(m_pOutOfLockMode).Add(m_pUnlockDelay);
+    m_outOfLockGroup.SetAfterFill([this]() {
+        wxCommandEvent event(wxEVT_CHOICE, ID_CHOICE_OUTOFLOCK_MODE);
+        event.SetEventObject(m_pOutOfLockMode);
+        OnChoiceSelect(event);
+    });
 }
 
 void SystemTab::SetDeviceInterface(MyDevice* pDevice)
@@ -248,13 +257,14 @@ void SystemTab::CompareControlValues(wxArrayString& lines)
                                        ChoiceText(nProgram, text(nProgram)),
                                        ChoiceText(nDevice, text(nDevice))));
     };
+    // A delay that shows no value compares as none, never as the model's.
     auto compareNumber = [&](const char* pszFormat, SettingSpinCtrl* pControl, int nDevice) {
-        // A value nobody set compares as the model's own: no line.
-        if (pControl->IsUnset())
-            return;
+        const bool bProgramSet = !pControl->IsUnset();
         const int nProgram = pControl->GetValue();
-        if (nProgram != nDevice)
-            lines.Add(wxString::Format(wxGetTranslation(pszFormat), nProgram, nDevice));
+        const bool bDeviceSet = pControl->IsInRange(nDevice);
+        if (ValuesDiffer(bProgramSet, nProgram, bDeviceSet, nDevice))
+            lines.Add(WithoutMissingValues(
+                wxString::Format(wxGetTranslation(pszFormat), nProgram, nDevice), bProgramSet, bDeviceSet));
     };
     MyDevice* d = m_pDevice;
 
@@ -273,5 +283,8 @@ void SystemTab::CompareControlValues(wxArrayString& lines)
                   [d](int i) { return d->GetFrontPanelKeypadString(i); });
     compareChoice("Out of Lock Mode\t%s\t%s", m_pOutOfLockMode, d->GetOutOfLockMode(),
                   [d](int i) { return d->GetOutOfLockModeString(i); });
-    compareNumber("Out of Lock Unlock Delay\t%d\t%d", m_pUnlockDelay, d->GetUnlockDelay());
+    // The clock reports a delay only in the "Unlock Delay" mode.
+    if (m_pOutOfLockMode->GetSelection() == eOUTOFLOCK_UNLOCK_DELAY
+        && d->GetOutOfLockMode() == eOUTOFLOCK_UNLOCK_DELAY)
+        compareNumber("Out of Lock Unlock Delay\t%d\t%d", m_pUnlockDelay, d->GetUnlockDelay());
 }

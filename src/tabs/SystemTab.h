@@ -7,6 +7,8 @@
 #include <wx/spinctrl.h>
 #include <wx/arrstr.h>
 
+#include "SettingGroup.h"
+
 class MyDevice;
 class SettingSpinCtrl;
 
@@ -51,6 +53,9 @@ private:
     SettingSpinCtrl* m_pUnlockDelay;
 
     wxBoxSizer* m_pTopSizer;
+
+    // The out-of-lock mode and its delay travel in one write command.
+    SettingGroup m_outOfLockGroup;
 };
 
 #endif

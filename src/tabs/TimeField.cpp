@@ -1,31 +1,8 @@
 #include "TimeField.h"
 
+#include "TextExtent.h"
+
 #include <algorithm>
-#include <map>
-#include <utility>
-
-namespace
-{
-// A text's extent depends only on the font and the text; the tabs measure the
-// same few texts many times, and each toolkit measurement lays the text out.
-wxSize TextExtent(const wxWindow* window, const wxFont& font, const wxString& text)
-{
-    static std::map<std::pair<wxString, wxString>, wxSize> cache;
-    std::pair<wxString, wxString> key(font.GetNativeFontInfoDesc(), text);
-    auto found = cache.find(key);
-    if (found != cache.end())
-        return found->second;
-    int width = 0;
-    int height = 0;
-    window->GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
-    wxSize extent(width, height);
-    cache.emplace(std::move(key), extent);
-    return extent;
-}
-} // namespace
-
-// ---------------------------------------------------------------------------
-// TimeField
 
 TimeField::TimeField(wxWindow* parent, wxWindowID id, const wxString& name,
                      wxWindowID textId, const wxString& textName,
@@ -101,7 +78,10 @@ bool TimeField::AcceptText()
                      && n % m_nMultiple == 0;
     if (bAccepted)
     {
+        const bool bEdited = strText != m_strShown;
         SetValue(static_cast<int>(n));
+        if (bEdited)
+            NotifyEdited();
     }
     else if (m_bUnset)
     {
@@ -117,16 +97,8 @@ bool TimeField::AcceptText()
 
 void TimeField::SizeToTexts(const wxArrayString& texts)
 {
-    int nWidth = 0;
-    int nHeight = 0;
-    const wxFont font = m_pText->GetFont();
-    for (const wxString& strText : texts)
-    {
-        wxSize extent = TextExtent(m_pText, font, strText);
-        nWidth = std::max(nWidth, extent.x);
-        nHeight = std::max(nHeight, extent.y);
-    }
-    wxSize size = m_pText->GetSizeFromTextSize(nWidth, nHeight);
+    const wxSize extent = LargestTextExtent(m_pText, texts);
+    wxSize size = m_pText->GetSizeFromTextSize(extent.x, extent.y);
     m_pText->SetSize(size.x, m_pText->GetSize().y);
     m_pText->SetMinSize(m_pText->GetSize());
     PlaceSpinButton();
@@ -190,84 +162,20 @@ void TimeField::OnSpinStep(wxSpinEvent& event)
     m_nPrevious = m_nCurrent;
     m_nCurrent = event.GetPosition();
     m_bUnset = false;
+    NotifyEdited();
     event.Skip();
 }
 
-// ---------------------------------------------------------------------------
-// SettingSpinCtrl
-
-SettingSpinCtrl::SettingSpinCtrl(wxWindow* parent, wxWindowID id, const wxString& value,
-                                 const wxPoint& pos, const wxSize& size, long style,
-                                 int nMin, int nMax, int nInitial, const wxString& name)
-    : wxSpinCtrl(parent, id, value, pos, size, style, nMin, nMax, nInitial, name),
-      m_bUnset(false)
+int TimeField::ShownValueOrMin() const
 {
-    Bind(wxEVT_SPINCTRL, &SettingSpinCtrl::OnSpin, this);
+    long n = 0;
+    if (m_pText->GetValue().ToLong(&n, 10) && IsInRange(static_cast<int>(n)) && n % m_nMultiple == 0)
+        return static_cast<int>(n);
+    return m_nMin;
 }
 
-void SettingSpinCtrl::SetModelValue(int nValue)
+void TimeField::NotifyEdited()
 {
-    if (nValue >= GetMin() && nValue <= GetMax())
-    {
-        SetValue(nValue);
-        return;
-    }
-    // The arrows then start from the lowest value; the empty text stays
-    // until the user types or steps (the toolkit keeps a text it was given).
-    wxSpinCtrl::SetValue(GetMin());
-    wxSpinCtrl::SetValue(wxString());
-    m_bUnset = true;
-}
-
-void SettingSpinCtrl::SetValue(int nValue)
-{
-    m_bUnset = false;
-    wxSpinCtrl::SetValue(nValue);
-}
-
-void SettingSpinCtrl::SetValue(const wxString& strText)
-{
-    m_bUnset = false;
-    wxSpinCtrl::SetValue(strText);
-}
-
-int SettingSpinCtrl::GetValue() const
-{
-    return wxSpinCtrl::GetValue();
-}
-
-void SettingSpinCtrl::SizeToRange(int nMin, int nMax, const wxString& strFormat)
-{
-    const wxFont font = GetFont();
-    wxSize extentMin = TextExtent(this, font, wxString::Format(strFormat, nMin));
-    wxSize extentMax = TextExtent(this, font, wxString::Format(strFormat, nMax));
-    wxSize size = GetSizeFromTextSize(std::max(extentMin.x, extentMax.x),
-                                      std::max(extentMin.y, extentMax.y));
-    SetSize(size.x, GetSize().y);
-    SetMinSize(GetSize());
-    SetRange(nMin, nMax);
-}
-
-void SettingSpinCtrl::OnSpin(wxSpinEvent& event)
-{
-    m_bUnset = false;
-    event.Skip();
-}
-
-// ---------------------------------------------------------------------------
-
-void FillChoice(wxChoice* pChoice, const wxArrayString& items)
-{
-    int nWidth = 0;
-    int nHeight = 0;
-    const wxFont font = pChoice->GetFont();
-    for (const wxString& strItem : items)
-    {
-        wxSize extent = TextExtent(pChoice, font, strItem);
-        nWidth = std::max(nWidth, extent.x);
-        nHeight = std::max(nHeight, extent.y);
-    }
-    pChoice->Append(items);
-    pChoice->SetSize(pChoice->GetSizeFromTextSize(nWidth, nHeight));
-    pChoice->SetMinSize(pChoice->GetSize());
+    if (m_onEdit)
+        m_onEdit();
 }

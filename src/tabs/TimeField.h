@@ -1,16 +1,15 @@
 #ifndef TIMEFIELD_H
 #define TIMEFIELD_H
 
-// Value fields shared by the settings tabs: the time field (a short text with a
-// spin button that holds the value), a spin control that keeps a setting the
-// device model never received, and the sizing rules for choices and spin controls.
+// The time field of the settings tabs: a short text with a spin button that
+// holds the value.
 
 #include <wx/panel.h>
 #include <wx/spinbutt.h>
-#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
-#include <wx/choice.h>
 #include <wx/arrstr.h>
+
+#include <functional>
 
 class TimeField : public wxPanel
 {
@@ -29,6 +28,7 @@ public:
     void SetRange(int nMin, int nMax);
     int GetMin() const { return m_nMin; }
     int GetMax() const { return m_nMax; }
+    bool IsInRange(int nValue) const { return nValue >= m_nMin && nValue <= m_nMax; }
     // A typed value is accepted only when it is a multiple of this (1: any).
     void SetMultiple(int nMultiple) { m_nMultiple = nMultiple > 0 ? nMultiple : 1; }
     void SetFormat(const wxString& strFormat) { m_strFormat = strFormat; }
@@ -45,6 +45,15 @@ public:
     void SetText(const wxString& strText);
     // True while the field holds an out-of-range value that nobody changed.
     bool IsUnset() const { return m_bUnset; }
+    // The number the text shows when it is a value of the field, else the
+    // range's first value.
+    int ShownValueOrMin() const;
+
+    // Called after each value the user gives the field (an arrow step or an
+    // accepted typed text), never for the program's own.
+    void SetEditHandler(std::function<void()> handler) { m_onEdit = std::move(handler); }
+    // For a tab that checks the field's typed text itself.
+    void NotifyEdited();
 
     // Accept-or-restore: a typed whole number within the range (and a multiple)
     // goes to the spin button and is shown in the format; anything else puts
@@ -77,39 +86,7 @@ private:
     wxString m_strFormat;
     wxString m_strShown;    // the text as last set by the program or accepted
     wxString m_strLastText; // the text before the latest edit
+    std::function<void()> m_onEdit;
 };
-
-// A spin control that can hold "no value": given an out-of-range value it
-// shows an empty text and reports IsUnset() until it shows a number again
-// (typed, stepped or set by the program).
-class SettingSpinCtrl : public wxSpinCtrl
-{
-public:
-    SettingSpinCtrl(wxWindow* parent, wxWindowID id, const wxString& value,
-                    const wxPoint& pos, const wxSize& size, long style,
-                    int nMin, int nMax, int nInitial, const wxString& name);
-
-    // The model's value: within the range it is shown, outside it the control
-    // shows an empty text and stays unset.
-    void SetModelValue(int nValue);
-    void SetValue(int nValue);
-    void SetValue(const wxString& strText);
-    // The value shown (a typed text read within the range).
-    int GetValue() const;
-    // True while it shows no number because the model had none.
-    bool IsUnset() const { return m_bUnset && wxSpinCtrl::GetTextValue().empty(); }
-
-    // Spin sizing: width for the wider of the two numbers in the format, then
-    // the range.
-    void SizeToRange(int nMin, int nMax, const wxString& strFormat = wxT("%d"));
-
-private:
-    void OnSpin(wxSpinEvent& event);
-
-    bool m_bUnset;
-};
-
-// Choice sizing: appends the texts and sizes the choice for the largest one.
-void FillChoice(wxChoice* pChoice, const wxArrayString& items);
 
 #endif

@@ -2,6 +2,8 @@
 
 #include "Device.h"
 #include "TimeField.h"
+#include "ChoiceSizing.h"
+#include "VerifyLine.h"
 
 #include <wx/font.h>
 #include <wx/intl.h>
@@ -230,6 +232,15 @@ TimeTab::TimeTab(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&, lo
     };
     for (size_t i = 1; i < WXSIZEOF(order); ++i)
         order[i]->MoveAfterInTabOrder(order[i - 1]);
+
+    for (int nRule = 0; nRule < 2; ++nRule)
+        m_ruleGroup[nRule]
+            .Add(m_pField[nRule == 0 ? eFIELD_START_HOUR : eFIELD_STOP_HOUR])
+            .Add(m_pField[nRule == 0 ? eFIELD_START_MINUTE : eFIELD_STOP_MINUTE])
+            .Add(m_pDstWeek[nRule])
+            .Add(m_pDstDayOfWeek[nRule])
+            .Add(m_pDstMonth[nRule]);
+    m_offsetGroup.Add(m_pField[eFIELD_OFFSET_HOURS]).Add(m_pField[eFIELD_OFFSET_MINUTES]);
 }
 
 TimeField* TimeTab::GetTimeField(int nIndex) const
@@ -271,11 +282,14 @@ void TimeTab::SetDeviceInterface(MyDevice* pDevice)
                 items.Add(text(i));
             FillChoice(pChoice, items);
         };
-        auto sizeField = [](TimeField* pField) {
+        auto sizeField = [this](TimeField* pField) {
             wxArrayString texts;
             texts.Add(pField->FormatValue(pField->GetMin()));
             texts.Add(pField->FormatValue(pField->GetMax()));
             texts.Add(pField->FormatValue(0));
+            // The offset a partial file leaves unset shows whole.
+            if (pField == m_pField[eFIELD_OFFSET_HOURS] || pField == m_pField[eFIELD_OFFSET_MINUTES])
+                texts.Add(pField->FormatValue(MyDevice::RESET_UNSET));
             pField->SizeToTexts(texts);
             pField->SetRange(pField->GetMin(), pField->GetMax());
             pField->PlaceSpinButton();
@@ -471,25 +485,21 @@ void TimeTab::CompareControlValues(wxArrayString& lines)
                                    ChoiceText(nProgramMode, d->GetDstModeString(nProgramMode)),
                                    ChoiceText(nDeviceMode, d->GetDstModeString(nDeviceMode))));
 
-    // A field nobody set shows the model's own value.
-    auto programValue = [](TimeField* pField, int nModel) {
-        return pField->IsUnset() ? nModel : pField->GetValue();
-    };
-
+    // A field that shows no value compares as none, never as the model's.
     for (int nRule = 0; nRule < 2; ++nRule)
     {
         const wxString strFormat = _("%02d:%02d %s %s %s");
+        TimeField* pHour = m_pField[nRule == 0 ? eFIELD_START_HOUR : eFIELD_STOP_HOUR];
+        TimeField* pMinute = m_pField[nRule == 0 ? eFIELD_START_MINUTE : eFIELD_STOP_MINUTE];
         const int nWeek = m_pDstWeek[nRule]->GetSelection();
         const int nDay = m_pDstDayOfWeek[nRule]->GetSelection();
         const int nMonth = m_pDstMonth[nRule]->GetSelection();
-        const wxString strProgram = wxString::Format(strFormat,
-            programValue(m_pField[nRule == 0 ? eFIELD_START_HOUR : eFIELD_STOP_HOUR],
-                         d->GetDstHour(nRule)),
-            programValue(m_pField[nRule == 0 ? eFIELD_START_MINUTE : eFIELD_STOP_MINUTE],
-                         d->GetDstMinute(nRule)),
-            ChoiceText(nWeek, d->GetDstWeekString(nRule, nWeek)),
-            ChoiceText(nDay, d->GetDstDayOfWeekString(nRule, nDay)),
-            ChoiceText(nMonth, d->GetDstMonthString(nRule, nMonth)));
+        wxString strProgram;
+        if (!pHour->IsUnset() && !pMinute->IsUnset())
+            strProgram = wxString::Format(strFormat, pHour->GetValue(), pMinute->GetValue(),
+                ChoiceText(nWeek, d->GetDstWeekString(nRule, nWeek)),
+                ChoiceText(nDay, d->GetDstDayOfWeekString(nRule, nDay)),
+                ChoiceText(nMonth, d->GetDstMonthString(nRule, nMonth)));
         const wxString strDevice = wxString::Format(strFormat,
             d->GetDstHour(nRule), d->GetDstMinute(nRule),
             d->GetDstWeekString(nRule), d->GetDstDayOfWeekString(nRule),
@@ -500,11 +510,18 @@ void TimeTab::CompareControlValues(wxArrayString& lines)
                                        strProgram, strDevice));
     }
 
+    TimeField* pHours = m_pField[eFIELD_OFFSET_HOURS];
+    TimeField* pMinutes = m_pField[eFIELD_OFFSET_MINUTES];
     const int nDeviceHours = d->GetLocalOffsetHours();
     const int nDeviceMinutes = d->GetLocalOffsetMinutes();
-    const int nProgramHours = programValue(m_pField[eFIELD_OFFSET_HOURS], nDeviceHours);
-    const int nProgramMinutes = programValue(m_pField[eFIELD_OFFSET_MINUTES], nDeviceMinutes);
-    if (nProgramHours != nDeviceHours || nProgramMinutes != nDeviceMinutes)
-        lines.Add(wxString::Format(_("Local Time Offset\t%+2d:%02d\t%+2d:%02d"),
-                                   nProgramHours, nProgramMinutes, nDeviceHours, nDeviceMinutes));
+    const int nProgramHours = pHours->GetValue();
+    const int nProgramMinutes = pMinutes->GetValue();
+    const bool bProgramSet = !pHours->IsUnset() && !pMinutes->IsUnset();
+    const bool bDeviceSet = pHours->IsInRange(nDeviceHours) && pMinutes->IsInRange(nDeviceMinutes);
+    if (ValuesDiffer(bProgramSet, nProgramHours, bDeviceSet, nDeviceHours)
+        || ValuesDiffer(bProgramSet, nProgramMinutes, bDeviceSet, nDeviceMinutes))
+        lines.Add(WithoutMissingValues(
+            wxString::Format(_("Local Time Offset\t%+2d:%02d\t%+2d:%02d"),
+                             nProgramHours, nProgramMinutes, nDeviceHours, nDeviceMinutes),
+            bProgramSet, bDeviceSet));
 }

@@ -9,6 +9,8 @@
 #include <wx/textctrl.h>
 #include <wx/arrstr.h>
 
+#include "SettingGroup.h"
+
 class MyDevice;
 class TimeField;
 
@@ -100,6 +102,10 @@ private:
 
     wxBoxSizer* m_pTopSizer;
     wxBoxSizer* m_pTimeColumnSizer;
+
+    // One write command each: a daylight-saving rule, the local offset.
+    SettingGroup m_ruleGroup[2];
+    SettingGroup m_offsetGroup;
 };
 
 #endif

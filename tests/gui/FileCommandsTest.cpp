@@ -196,14 +196,16 @@ TEST_F(FileCommandsTest, PartialFileShowsItsValueAndEnablesTheControlsWhateverTh
         EXPECT_EQ(files::CountControls(page, false), 0) << notebook->GetPageText(index);
     }
     EXPECT_TRUE(UnlockDelay()->IsThisEnabled());
-    // IRIG: channel A only; pulse tabs: the Mode choice only.
+    // IRIG: channel A only; pulse tabs: what their rules enable for a file
+    // without their lines (no mode, no type): the pulse group's choices.
     EXPECT_TRUE(frame->m_pIRIGTab->m_pChannelAModeChoice->IsThisEnabled());
     EXPECT_TRUE(frame->m_pIRIGTab->m_pChannelATimeReferenceChoice->IsThisEnabled());
     EXPECT_FALSE(frame->m_pIRIGTab->m_pChannelBModeChoice->IsThisEnabled());
     for (ProgrammablePulseTab* tab : {frame->m_pProgrammablePulseTabA, frame->m_pProgrammablePulseTabB})
     {
         EXPECT_TRUE(tab->m_pModeChoice->IsThisEnabled());
-        EXPECT_EQ(files::CountControls(tab, true), 1) << tab->GetName();
+        EXPECT_TRUE(tab->m_pTypeChoice->IsThisEnabled());
+        EXPECT_EQ(files::CountControls(tab, true), 4) << tab->GetName();
     }
 }
 

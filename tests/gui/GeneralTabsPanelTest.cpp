@@ -25,6 +25,7 @@
 #include "GuiTest.h"
 #include "Device.h"
 #include "SystemTab.h"
+#include "SettingSpinCtrl.h"
 #include "TimeField.h"
 #include "TimeTab.h"
 #include "VersionTab.h"
@@ -588,8 +589,10 @@ TEST_F(GeneralTabsTimeTest, TypedValueReachesTheModelWithoutFocusLoss)
     wxArrayString lines;
     m_tab->CompareControlValues(lines);
     EXPECT_EQ(Lines(lines), (std::vector<std::string>{
-                                "Daylight Saving Time Start\t04:00   \t00:00   ",
-                                "Local Time Offset\t-3:30\t-999:-999",
+                                // The typed hour gave the rule's unset choices their first items.
+                                "Daylight Saving Time Start\t04:00 First Sun Jan\t00:00   ",
+                                // The model's offset was never received: no value.
+                                "Local Time Offset\t-3:30\t",
                             }));
     m_tab->GetDialogValues();
     EXPECT_EQ(m_device.GetDstHour(0), 4);
@@ -616,11 +619,13 @@ TEST_F(GeneralTabsTimeTest, OffsetNeverReceivedShowsWholeAndStaysUnset)
     EXPECT_EQ(m_device.GetLocalOffsetHours(), -999);
     EXPECT_EQ(m_device.GetLocalOffsetMinutes(), -999);
 
-    // An arrow step gives the hours a value; the minutes stay unset.
+    // An arrow step gives the hours a value, and with them the minutes
+    // their first value: one command carries both.
     Arrow(Get<wxSpinButton>("ID_SPINBUTTON_LOCALTIMEOFFSETHOURS"), true);
+    EXPECT_EQ(Get<wxTextCtrl>("ID_TEXT_LOCALTIMEOFFSET_MINUTES")->GetValue(), "00");
     m_tab->GetDialogValues();
     EXPECT_EQ(m_device.GetLocalOffsetHours(), -11);
-    EXPECT_EQ(m_device.GetLocalOffsetMinutes(), -999);
+    EXPECT_EQ(m_device.GetLocalOffsetMinutes(), 0);
 }
 
 TEST_F(GeneralTabsTimeTest, TypingIsLimitedButProgramTextsShowWhole)

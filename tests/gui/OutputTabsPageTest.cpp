@@ -19,6 +19,7 @@
 #include "Device.h"
 #include "IRIGTab.h"
 #include "ProgrammablePulseTab.h"
+#include "SettingSpinCtrl.h"
 #include "TimeField.h"
 #include "WindowTestSupport.h"
 

@@ -23,11 +23,12 @@
 
 #include "IRIGTab.h"
 #include "ProgrammablePulseTab.h"
+#include "SettingSpinCtrl.h"
 #include "TimeField.h"
 
 namespace
 {
-using gui::Choose;
+using gui::ReadLines;
 using gui::Find;
 using gui::Select;
 using gui::Shown;
@@ -38,21 +39,6 @@ using gui::Spin;
 std::vector<std::string> OutputCommands(const std::vector<std::string>& log)
 {
     return gui::CommandsAfterEstablish(log, {"PM", "PT", "PP", "PS", "AL", "PD", "PW", "PF", "IR"});
-}
-
-std::vector<std::string> ReadLines(const wxString& path)
-{
-    std::vector<std::string> lines;
-    wxFFile file(path, "r");
-    wxString all;
-    if (!file.IsOpened() || !file.ReadAll(&all))
-        return lines;
-    for (wxString line : wxSplit(all, '\n', '\0'))
-    {
-        line.Replace("\r", "");
-        lines.push_back(line.ToStdString());
-    }
-    return lines;
 }
 
 void WriteLines(const wxString& path, const std::vector<std::string>& lines)
@@ -121,21 +107,6 @@ protected:
         gui::SettingsWindowTest::SetUp();
         clock.SetSettings(ClockSettings());
         ASSERT_NE(CreateFrame(), nullptr);
-    }
-
-    // File > Open and File > Save with the given file chosen.
-    void Open(const wxString& path)
-    {
-        gui::Dialogs().Push(Choose(path));
-        EXPECT_TRUE(Menu(wx7386UtilityFrame::ID_MENU_OPEN));
-        EXPECT_TRUE(WaitIdle());
-    }
-
-    void Save(const wxString& path)
-    {
-        gui::Dialogs().Push(Choose(path));
-        EXPECT_TRUE(Menu(wx7386UtilityFrame::ID_MENU_SAVE));
-        EXPECT_TRUE(WaitIdle());
     }
 
     // The configuration of the last Read as a file, with some lines changed.
@@ -396,13 +367,15 @@ TEST_F(OutputTabsWindowTest, FileWithoutTypeLineLeavesTheTypeChoosable)
     Open(path);
     ProgrammablePulseTab* page = PulseB();
     EXPECT_EQ(wxNOT_FOUND, page->m_pTypeChoice->GetSelection());
-    // A partial file leaves the Mode choice alone enabled; choosing the mode
-    // again must lead on to the type.
+    // The mode and type rules hold after a partial file too: the type can be
+    // chosen at once, without choosing the mode again.
     EXPECT_TRUE(page->m_pModeChoice->IsThisEnabled());
-    EXPECT_FALSE(page->m_pTypeChoice->IsThisEnabled());
-    Select(page->m_pModeChoice, ePULSEMODE_PULSE);
     EXPECT_TRUE(page->m_pTypeChoice->IsThisEnabled());
     EXPECT_TRUE(page->m_pPolarityChoice->IsThisEnabled());
+    EXPECT_TRUE(page->m_pTimeReferenceChoice->IsThisEnabled());
+    EXPECT_FALSE(page->m_pDelaySeconds->GetTextCtrl()->IsThisEnabled());
+    // Output A, whose lines were all there, keeps what its Pulse Per Day enables.
+    EXPECT_TRUE(PulseA()->m_pDelayHoursSpin->IsThisEnabled());
     Select(page->m_pTypeChoice, ePULSETYPE_PPM);
     EXPECT_TRUE(page->m_pDelaySeconds->GetTextCtrl()->IsThisEnabled());
 }

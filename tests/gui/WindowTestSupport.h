@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <wx/choice.h>
+#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
@@ -126,6 +127,22 @@ inline DialogScript::Answer Choose(const wxString& path)
     };
 }
 
+// The lines of a text file, without their carriage returns.
+inline std::vector<std::string> ReadLines(const wxString& path)
+{
+    std::vector<std::string> lines;
+    wxFFile file(path, "r");
+    wxString all;
+    if (!file.IsOpened() || !file.ReadAll(&all))
+        return lines;
+    for (wxString line : wxSplit(all, '\n', '\0'))
+    {
+        line.Replace("\r", "");
+        lines.push_back(line.ToStdString());
+    }
+    return lines;
+}
+
 // The rows of the differences dialog's grid as "setting|window|clock".
 inline std::vector<std::string> DifferenceRows(wxDialog* dialog)
 {
@@ -137,10 +154,25 @@ inline std::vector<std::string> DifferenceRows(wxDialog* dialog)
     return rows;
 }
 
-// The main window with Read and Verify run from its menu.
+// The main window with Read, Verify, Open and Save run from its menu.
 class SettingsWindowTest : public MainWindowTest
 {
 protected:
+    // File > Open and File > Save with the given file chosen.
+    void Open(const wxString& path)
+    {
+        Dialogs().Push(Choose(path));
+        EXPECT_TRUE(Menu(wx7386UtilityFrame::ID_MENU_OPEN));
+        EXPECT_TRUE(WaitIdle());
+    }
+
+    void Save(const wxString& path)
+    {
+        Dialogs().Push(Choose(path));
+        EXPECT_TRUE(Menu(wx7386UtilityFrame::ID_MENU_SAVE));
+        EXPECT_TRUE(WaitIdle());
+    }
+
     bool Read()
     {
         clock.ClearLog();

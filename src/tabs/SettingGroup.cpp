@@ -1,0 +1,76 @@
+#include "SettingGroup.h"
+
+#include "SettingSpinCtrl.h"
+#include "TimeField.h"
+
+SettingGroup::~SettingGroup()
+{
+    // The tab's members go before its child windows do.
+    for (wxChoice* pChoice : m_choices)
+        pChoice->Unbind(wxEVT_CHOICE, &SettingGroup::OnChoice, this);
+    for (SettingSpinCtrl* pSpin : m_spins)
+        pSpin->SetEditHandler(nullptr);
+    for (TimeField* pField : m_fields)
+        pField->SetEditHandler(nullptr);
+}
+
+SettingGroup& SettingGroup::Add(wxChoice* pChoice)
+{
+    m_choices.push_back(pChoice);
+    // On the choice itself, so that the group is whole before the tab's own
+    // handler sees the selection.
+    pChoice->Bind(wxEVT_CHOICE, &SettingGroup::OnChoice, this);
+    return *this;
+}
+
+SettingGroup& SettingGroup::Add(SettingSpinCtrl* pSpin)
+{
+    m_spins.push_back(pSpin);
+    pSpin->SetEditHandler([this]() { FillUnset(); });
+    return *this;
+}
+
+SettingGroup& SettingGroup::Add(TimeField* pField)
+{
+    m_fields.push_back(pField);
+    pField->SetEditHandler([this]() { FillUnset(); });
+    return *this;
+}
+
+bool SettingGroup::FillUnset()
+{
+    bool bFilled = false;
+    for (wxChoice* pChoice : m_choices)
+    {
+        if (pChoice->GetSelection() == wxNOT_FOUND && pChoice->GetCount() > 0)
+        {
+            pChoice->SetSelection(0);
+            bFilled = true;
+        }
+    }
+    for (SettingSpinCtrl* pSpin : m_spins)
+    {
+        if (pSpin->IsUnset())
+        {
+            pSpin->SetValue(pSpin->ShownValueOrMin());
+            bFilled = true;
+        }
+    }
+    for (TimeField* pField : m_fields)
+    {
+        if (pField->IsUnset())
+        {
+            pField->SetValue(pField->ShownValueOrMin());
+            bFilled = true;
+        }
+    }
+    if (bFilled && m_afterFill)
+        m_afterFill();
+    return bFilled;
+}
+
+void SettingGroup::OnChoice(wxCommandEvent& event)
+{
+    FillUnset();
+    event.Skip();
+}

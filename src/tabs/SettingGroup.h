@@ -1,0 +1,43 @@
+#ifndef SETTINGGROUP_H
+#define SETTINGGROUP_H
+
+#include <wx/choice.h>
+
+#include <functional>
+#include <vector>
+
+class SettingSpinCtrl;
+class TimeField;
+
+// The settings that one write command carries. Once the user gives any of
+// them a value, each member that holds none takes the value it shows when
+// that lies in its range, else its range's first value, and shows it: what
+// Write sends and Save writes for the group is then what the window shows.
+class SettingGroup
+{
+public:
+    SettingGroup() = default;
+    SettingGroup(const SettingGroup&) = delete;
+    SettingGroup& operator=(const SettingGroup&) = delete;
+    ~SettingGroup();
+
+    SettingGroup& Add(wxChoice* pChoice);
+    SettingGroup& Add(SettingSpinCtrl* pSpin);
+    SettingGroup& Add(TimeField* pField);
+    // Runs after members were given a value, so that a rule that depends on
+    // one of them can follow.
+    void SetAfterFill(std::function<void()> afterFill) { m_afterFill = std::move(afterFill); }
+
+    // Gives every member without a value one; true when any changed.
+    bool FillUnset();
+
+private:
+    void OnChoice(wxCommandEvent& event);
+
+    std::vector<wxChoice*> m_choices;
+    std::vector<SettingSpinCtrl*> m_spins;
+    std::vector<TimeField*> m_fields;
+    std::function<void()> m_afterFill;
+};
+
+#endif

@@ -1,0 +1,94 @@
+#include "SettingSpinCtrl.h"
+
+#include "TextExtent.h"
+
+#include <algorithm>
+
+SettingSpinCtrl::SettingSpinCtrl(wxWindow* parent, wxWindowID id, const wxString& value,
+                                 const wxPoint& pos, const wxSize& size, long style,
+                                 int nMin, int nMax, int nInitial, const wxString& name)
+    : wxSpinCtrl(parent, id, value, pos, size, style, nMin, nMax, nInitial, name),
+      m_bUnset(false), m_bSetting(false)
+{
+    Bind(wxEVT_SPINCTRL, &SettingSpinCtrl::OnSpin, this);
+    Bind(wxEVT_TEXT, &SettingSpinCtrl::OnText, this);
+}
+
+void SettingSpinCtrl::SetModelValue(int nValue)
+{
+    if (IsInRange(nValue))
+    {
+        SetValue(nValue);
+        return;
+    }
+    // The arrows then start from the lowest value; the empty text stays
+    // until the user types or steps (the toolkit keeps a text it was given).
+    m_bSetting = true;
+    wxSpinCtrl::SetValue(GetMin());
+    wxSpinCtrl::SetValue(wxString());
+    m_bSetting = false;
+    m_bUnset = true;
+}
+
+void SettingSpinCtrl::SetValue(int nValue)
+{
+    m_bUnset = false;
+    m_bSetting = true;
+    wxSpinCtrl::SetValue(nValue);
+    m_bSetting = false;
+}
+
+void SettingSpinCtrl::SetValue(const wxString& strText)
+{
+    m_bUnset = false;
+    m_bSetting = true;
+    wxSpinCtrl::SetValue(strText);
+    m_bSetting = false;
+}
+
+int SettingSpinCtrl::GetValue() const
+{
+    return wxSpinCtrl::GetValue();
+}
+
+int SettingSpinCtrl::ShownValueOrMin() const
+{
+    long n = 0;
+    if (wxSpinCtrl::GetTextValue().ToLong(&n, 10) && IsInRange(static_cast<int>(n)))
+        return static_cast<int>(n);
+    return GetMin();
+}
+
+void SettingSpinCtrl::SizeToRange(int nMin, int nMax, const wxString& strFormat)
+{
+    wxArrayString texts;
+    texts.Add(wxString::Format(strFormat, nMin));
+    texts.Add(wxString::Format(strFormat, nMax));
+    const wxSize extent = LargestTextExtent(this, texts);
+    wxSize size = GetSizeFromTextSize(extent.x, extent.y);
+    SetSize(size.x, GetSize().y);
+    SetMinSize(GetSize());
+    m_bSetting = true;
+    SetRange(nMin, nMax);
+    m_bSetting = false;
+}
+
+void SettingSpinCtrl::OnSpin(wxSpinEvent& event)
+{
+    m_bUnset = false;
+    NotifyEdited();
+    event.Skip();
+}
+
+void SettingSpinCtrl::OnText(wxCommandEvent& event)
+{
+    if (!wxSpinCtrl::GetTextValue().empty())
+        NotifyEdited();
+    event.Skip();
+}
+
+void SettingSpinCtrl::NotifyEdited()
+{
+    if (!m_bSetting && m_onEdit)
+        m_onEdit();
+}

@@ -1,0 +1,51 @@
+#ifndef SETTINGSPINCTRL_H
+#define SETTINGSPINCTRL_H
+
+#include <wx/spinctrl.h>
+
+#include <functional>
+
+// A spin control that can hold "no value": given an out-of-range value it
+// shows an empty text and reports IsUnset() until it shows a number again
+// (typed, stepped or set by the program).
+class SettingSpinCtrl : public wxSpinCtrl
+{
+public:
+    SettingSpinCtrl(wxWindow* parent, wxWindowID id, const wxString& value,
+                    const wxPoint& pos, const wxSize& size, long style,
+                    int nMin, int nMax, int nInitial, const wxString& name);
+
+    // The model's value: within the range it is shown, outside it the control
+    // shows an empty text and stays unset.
+    void SetModelValue(int nValue);
+    void SetValue(int nValue);
+    void SetValue(const wxString& strText);
+    // The value shown (a typed text read within the range).
+    int GetValue() const;
+    // True while it shows no number because the model had none.
+    bool IsUnset() const { return m_bUnset && wxSpinCtrl::GetTextValue().empty(); }
+    // True when the control can show this value of the model.
+    bool IsInRange(int nValue) const { return nValue >= GetMin() && nValue <= GetMax(); }
+    // The number the text shows when it lies in the range, else the range's
+    // first value.
+    int ShownValueOrMin() const;
+
+    // Called after each change the user makes (arrow or typed text), never
+    // for the program's own.
+    void SetEditHandler(std::function<void()> handler) { m_onEdit = std::move(handler); }
+
+    // Spin sizing: width for the wider of the two numbers in the format, then
+    // the range.
+    void SizeToRange(int nMin, int nMax, const wxString& strFormat = wxT("%d"));
+
+private:
+    void OnSpin(wxSpinEvent& event);
+    void OnText(wxCommandEvent& event);
+    void NotifyEdited();
+
+    bool m_bUnset;
+    bool m_bSetting;
+    std::function<void()> m_onEdit;
+};
+
+#endif

@@ -1,0 +1,16 @@
+#include "VerifyLine.h"
+
+#include <wx/arrstr.h>
+#include <wx/tokenzr.h>
+
+wxString WithoutMissingValues(const wxString& strLine, bool bProgramHasValue, bool bDeviceHasValue)
+{
+    wxArrayString fields = wxStringTokenize(strLine, wxT("\t"), wxTOKEN_RET_EMPTY_ALL);
+    if (fields.size() != 3)
+        return strLine;
+    if (!bProgramHasValue)
+        fields[1].clear();
+    if (!bDeviceHasValue)
+        fields[2].clear();
+    return fields[0] + wxT("\t") + fields[1] + wxT("\t") + fields[2];
+}
