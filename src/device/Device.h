@@ -371,12 +371,19 @@ public:
     // Last character of text, upper-cased, minus base; -1 for an empty text.
     static int GetTrailingIndex(const wxString& text, wxChar base);
 
-    // Configuration files (".7386"). Save: false after the "file open failed"
+    // Configuration files (".7386"). The largest file the writer makes is
+    // under 3 KB; a file above the bound is refused unread.
+    static const int CONFIGFILE_MAX_BYTES = 16384;
+    // Save: false after the "file open failed"
     // message, or false when writing fails. Load: the number of setting lines
     // accepted, -1 no path or unreadable, -2 the incompatible "(" format.
     bool SaveConfigurationFile(const wxString& path, const wxString& version,
                                const wxString& timestamp);
     int LoadConfigurationFile(const wxString& path);
+    // The values of the "LT" and "LK" lines: a setting never read, or half
+    // read by a refused line, is written so that it reads back the same.
+    long long LocalOffsetLineValue() const;
+    wxString OutOfLockLineValue() const;
 
     // Device operations (see DeviceOperations.cpp)
     // One operation over the serial link, run on the worker thread: opens
