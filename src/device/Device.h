@@ -380,6 +380,9 @@ public:
     bool SaveConfigurationFile(const wxString& path, const wxString& version,
                                const wxString& timestamp);
     int LoadConfigurationFile(const wxString& path);
+    // The 31 setting lines of a file, each in the syntax of the clock's
+    // answer to its read command.
+    std::vector<wxString> GetSettingLines() const;
     // The values of the "LT" and "LK" lines: a setting never read, or half
     // read by a refused line, is written so that it reads back the same.
     long long LocalOffsetLineValue() const;

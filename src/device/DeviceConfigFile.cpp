@@ -166,49 +166,8 @@ bool MyDevice::SaveConfigurationFile(const wxString& path, const wxString& versi
     AddLine(file, rule);
     AddLine(file, wxEmptyString);
 
-    for (int channel = eOUTPUTCHANNEL_A; channel <= eOUTPUTCHANNEL_B; ++channel)
-    {
-        const wxChar letter = wxChar('A' + channel);
-        const OutputChannelConfig& c = m_aOutputChannel[channel];
-        AddLine(file, wxString::Format("PM%c:%d", letter, GetPulseMode(channel)));
-        AddLine(file, wxString::Format("PT%c:%d", letter, GetPulseType(channel)));
-        AddLine(file, wxString::Format("PP%c:%d", letter, GetPulsePolarity(channel)));
-        AddLine(file, wxString::Format("PS%c:%d", letter, GetPulseTimeReference(channel)));
-        AddLine(file, wxString::Format("PD%c:%lld", letter, PulseTimeTotal(c.m_tPulseDelay)));
-        AddLine(file, wxString::Format("PW%c:%lld", letter, PulseTimeTotal(c.m_tPulseWidth)));
-        const PulseTime& a = c.m_tAlarmTime;
-        AddLine(file, wxString::Format("AL%c:%03d H:%02d M:%02d S:%02d.%02d", letter, a.m_nDays,
-                                       a.m_nHours, a.m_nMinutes, a.m_nSeconds, a.m_nHundredths));
-    }
-    AddLine(file, wxString::Format("PF:%d", m_aOutputChannel[eOUTPUTCHANNEL_B].m_nPulseFrequency));
-    AddLine(file, wxString::Format("DT1:%d", GetDstMode()));
-    for (int rule = 0; rule < 2; ++rule)
-    {
-        AddLine(file, wxString::Format("DT%d:%d %d %d %lld", rule + 2, GetDstMonth(rule),
-                                       GetDstWeek(rule), GetDstDayOfWeek(rule),
-                                       m_aDstRule[rule].m_nHour * 60LL + m_aDstRule[rule].m_nMinute));
-    }
-    AddLine(file, wxString::Format("LT:%lld", LocalOffsetLineValue()));
-    AddLine(file, "LK:" + OutOfLockLineValue());
-    AddLine(file, wxString::Format("EV:%d", GetEventMode()));
-    AddLine(file, wxString::Format("TA:%d", GetEventTimeReference()));
-    AddLine(file, wxString::Format("DA:%d", m_nCableDelay));
-    AddLine(file, wxString::Format("FP:%d %d", GetFrontPanelBacklight(), GetFrontPanelKeypad()));
-    for (int channel = eOUTPUTCHANNEL_A; channel <= eOUTPUTCHANNEL_B; ++channel)
-    {
-        AddLine(file, wxString::Format("IR%c:%d %d", wxChar('A' + channel), GetIrigMode(channel),
-                                       GetIrigTimeReference(channel)));
-    }
-    AddLine(file, wxString::Format("SS:%d", GetSurveyMode()));
-    for (int port = 0; port < 2; ++port)
-    {
-        AddLine(file, wxString::Format("U%c:%d %d %d %d", wxChar('A' + port), GetComBaudRate(port),
-                                       GetComDataBits(port), GetComStopBits(port),
-                                       GetComParity(port)));
-        AddLine(file, wxString::Format("BR%d:%02d R:%04d T:%02d", port + 1, GetBroadcastType(port),
-                                       m_aComPort[port].m_nBroadcastRate,
-                                       GetBroadcastTimeReference(port)));
-    }
+    for (const wxString& line : GetSettingLines())
+        AddLine(file, line);
 
     AddLine(file, wxEmptyString);
     AddLine(file, rule);
@@ -228,6 +187,55 @@ bool MyDevice::SaveConfigurationFile(const wxString& path, const wxString& versi
         break;
     }
     return false;
+}
+
+std::vector<wxString> MyDevice::GetSettingLines() const
+{
+    std::vector<wxString> lines;
+    for (int channel = eOUTPUTCHANNEL_A; channel <= eOUTPUTCHANNEL_B; ++channel)
+    {
+        const wxChar letter = wxChar('A' + channel);
+        const OutputChannelConfig& c = m_aOutputChannel[channel];
+        lines.push_back(wxString::Format("PM%c:%d", letter, GetPulseMode(channel)));
+        lines.push_back(wxString::Format("PT%c:%d", letter, GetPulseType(channel)));
+        lines.push_back(wxString::Format("PP%c:%d", letter, GetPulsePolarity(channel)));
+        lines.push_back(wxString::Format("PS%c:%d", letter, GetPulseTimeReference(channel)));
+        lines.push_back(wxString::Format("PD%c:%lld", letter, PulseTimeTotal(c.m_tPulseDelay)));
+        lines.push_back(wxString::Format("PW%c:%lld", letter, PulseTimeTotal(c.m_tPulseWidth)));
+        const PulseTime& a = c.m_tAlarmTime;
+        lines.push_back(wxString::Format("AL%c:%03d H:%02d M:%02d S:%02d.%02d", letter, a.m_nDays,
+                                       a.m_nHours, a.m_nMinutes, a.m_nSeconds, a.m_nHundredths));
+    }
+    lines.push_back(wxString::Format("PF:%d", m_aOutputChannel[eOUTPUTCHANNEL_B].m_nPulseFrequency));
+    lines.push_back(wxString::Format("DT1:%d", GetDstMode()));
+    for (int rule = 0; rule < 2; ++rule)
+    {
+        lines.push_back(wxString::Format("DT%d:%d %d %d %lld", rule + 2, GetDstMonth(rule),
+                                       GetDstWeek(rule), GetDstDayOfWeek(rule),
+                                       m_aDstRule[rule].m_nHour * 60LL + m_aDstRule[rule].m_nMinute));
+    }
+    lines.push_back(wxString::Format("LT:%lld", LocalOffsetLineValue()));
+    lines.push_back("LK:" + OutOfLockLineValue());
+    lines.push_back(wxString::Format("EV:%d", GetEventMode()));
+    lines.push_back(wxString::Format("TA:%d", GetEventTimeReference()));
+    lines.push_back(wxString::Format("DA:%d", m_nCableDelay));
+    lines.push_back(wxString::Format("FP:%d %d", GetFrontPanelBacklight(), GetFrontPanelKeypad()));
+    for (int channel = eOUTPUTCHANNEL_A; channel <= eOUTPUTCHANNEL_B; ++channel)
+    {
+        lines.push_back(wxString::Format("IR%c:%d %d", wxChar('A' + channel), GetIrigMode(channel),
+                                       GetIrigTimeReference(channel)));
+    }
+    lines.push_back(wxString::Format("SS:%d", GetSurveyMode()));
+    for (int port = 0; port < 2; ++port)
+    {
+        lines.push_back(wxString::Format("U%c:%d %d %d %d", wxChar('A' + port), GetComBaudRate(port),
+                                       GetComDataBits(port), GetComStopBits(port),
+                                       GetComParity(port)));
+        lines.push_back(wxString::Format("BR%d:%02d R:%04d T:%02d", port + 1, GetBroadcastType(port),
+                                       m_aComPort[port].m_nBroadcastRate,
+                                       GetBroadcastTimeReference(port)));
+    }
+    return lines;
 }
 
 int MyDevice::LoadConfigurationFile(const wxString& path)
