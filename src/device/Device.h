@@ -371,9 +371,10 @@ public:
     // Last character of text, upper-cased, minus base; -1 for an empty text.
     static int GetTrailingIndex(const wxString& text, wxChar base);
 
-    // Configuration files (".7386"). The largest file the writer makes is
-    // under 3 KB; a file above the bound is refused unread.
-    static const int CONFIGFILE_MAX_BYTES = 16384;
+    // Configuration files (".7386"). The largest file the writer makes (46
+    // lines, every number at its widest) is about 1.1 KB; a file above the
+    // bound is refused unread.
+    static const int CONFIGFILE_MAX_BYTES = 8192;
     // Save: false after the "file open failed"
     // message, or false when writing fails. Load: the number of setting lines
     // accepted, -1 no path or unreadable, -2 the incompatible "(" format.
