@@ -110,6 +110,9 @@ SaveResult ReplaceFile(const wxString& path, const std::string& text)
     const int fd = mkostemp(&temporary[0], O_CLOEXEC);
     if (fd < 0)
         return exists ? eSAVE_WRITE_FAILED : eSAVE_OPEN_FAILED;
+    // The owner too, where this user may give it (root may; others keep their own).
+    if (exists)
+        (void)!fchown(fd, st.st_uid, st.st_gid);
     const bool written = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
     if (!written || !closed || rename(temporary.c_str(), target.c_str()) != 0)

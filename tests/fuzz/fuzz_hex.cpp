@@ -3,8 +3,8 @@
 // exactly the bytes of the records in the text, decoded here on their own.
 
 #include "Device.h"
+#include "FuzzInit.h"
 
-#include <wx/init.h>
 #include <wx/mstream.h>
 
 #include <algorithm>
@@ -17,14 +17,6 @@
 
 namespace
 {
-// A failed toolkit assertion is a finding too.
-void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
-{
-    std::fprintf(stderr, "assertion failed: %s:%d %s: %s %s\n", static_cast<const char*>(file.utf8_str()), line,
-                 static_cast<const char*>(func.utf8_str()), static_cast<const char*>(cond.utf8_str()),
-                 static_cast<const char*>(msg.utf8_str()));
-    std::abort();
-}
 
 int Nibble(char c)
 {
@@ -89,8 +81,7 @@ Reference Decode(const std::uint8_t* text, std::size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static wxInitializer initializer;
-    wxSetAssertHandler(&AbortOnAssert);
+    fuzz::StartToolkit();
     return 0;
 }
 

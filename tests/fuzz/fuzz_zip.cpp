@@ -3,30 +3,17 @@
 // processor taken from each entry's name.
 
 #include "Device.h"
+#include "FuzzInit.h"
 
-#include <wx/init.h>
 #include <wx/mstream.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-namespace
-{
-// A failed toolkit assertion is a finding too.
-void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
-{
-    std::fprintf(stderr, "assertion failed: %s:%d %s: %s %s\n", static_cast<const char*>(file.utf8_str()), line,
-                 static_cast<const char*>(func.utf8_str()), static_cast<const char*>(cond.utf8_str()),
-                 static_cast<const char*>(msg.utf8_str()));
-    std::abort();
-}
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static wxInitializer initializer;
-    wxSetAssertHandler(&AbortOnAssert);
+    fuzz::StartToolkit();
     return 0;
 }
 
