@@ -16,8 +16,12 @@ namespace
 
 std::string MakeTempPath(const char* suffix)
 {
+    // A save flushes to the disk; in memory that costs nothing, so many more
+    // inputs are tried.
     const char* dir = std::getenv("TMPDIR");
-    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/fuzz_configfile_XXXXXX";
+    if (!dir || !*dir)
+        dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string path = std::string(dir) + "/fuzz_configfile_XXXXXX";
     const int fd = mkstemp(path.data());
     if (fd < 0)
         std::abort();
@@ -47,6 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string inPath = MakeTempPath(".in.7386");
     static const std::string firstPath = MakeTempPath(".first.7386");
     static const std::string secondPath = MakeTempPath(".second.7386");
+    static const struct Cleanup
+    {
+        ~Cleanup()
+        {
+            for (const std::string* path : { &inPath, &firstPath, &secondPath })
+                unlink(path->c_str());
+        }
+    } cleanup;
 
     FILE* file = std::fopen(inPath.c_str(), "wb");
     if (!file)
