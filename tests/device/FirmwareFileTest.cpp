@@ -4,7 +4,7 @@
 #include "Device.h"
 #include "FirmwareTestSupport.h"
 
-#include <wx/mstream.h>
+#include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,23 +30,6 @@ struct Entry
     std::string name;
     std::string data;
 };
-
-std::string MakeZip(const std::vector<Entry>& entries)
-{
-    wxMemoryOutputStream out;
-    {
-        wxZipOutputStream zip(out);
-        for (const Entry& e : entries)
-        {
-            zip.PutNextEntry(e.name);
-            zip.Write(e.data.data(), e.data.size());
-        }
-        zip.Close();
-    }
-    std::string bytes(out.GetSize(), '\0');
-    out.CopyTo(&bytes[0], bytes.size());
-    return bytes;
-}
 
 void Put16(std::string& bytes, size_t at, unsigned value)
 {
@@ -78,12 +62,13 @@ std::string WithDeclaredSize(std::string bytes, std::uint32_t size)
     return bytes;
 }
 
+// count entries, the first three of them images (the rest are never read).
 std::vector<Entry> Images(int count)
 {
     const std::string hex = FwTest::MakeImage(0x01FF, "Atmel").ToHex();
     std::vector<Entry> entries;
     for (int i = 0; i < count; ++i)
-        entries.push_back({ "fw" + std::to_string(i) + "_atmel.hex", hex });
+        entries.push_back({ "fw" + std::to_string(i) + "_atmel.hex", i < 3 ? hex : std::string("x") });
     return entries;
 }
 
@@ -107,6 +92,24 @@ protected:
     {
         std::ofstream(m_dir / name, std::ios::binary) << bytes;
         return m_dir / name;
+    }
+
+    // Through a file: a memory stream grows its buffer a little at a time.
+    std::string MakeZip(const std::vector<Entry>& entries) const
+    {
+        const fs::path path = m_dir / "made.zip";
+        {
+            wxFFileOutputStream out(path.string(), "wb");
+            wxZipOutputStream zip(out);
+            for (const Entry& e : entries)
+            {
+                zip.PutNextEntry(e.name);
+                zip.Write(e.data.data(), e.data.size());
+            }
+            zip.Close();
+        }
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     fs::path m_dir;
