@@ -375,9 +375,10 @@ public:
     // lines, every number at its widest) is about 1.1 KB; a file above the
     // bound is refused unread.
     static const int CONFIGFILE_MAX_BYTES = 8192;
-    // Save: false after the "file open failed"
-    // message, or false when writing fails. Load: the number of setting lines
-    // accepted, -1 no path or unreadable, -2 the incompatible "(" format.
+    // Save: false after the "file open failed" message, or false when
+    // writing fails; the old file then stays as it was. Load: the number of
+    // setting lines accepted, -1 no path or unreadable, -2 the incompatible
+    // "(" format.
     bool SaveConfigurationFile(const wxString& path, const wxString& version,
                                const wxString& timestamp);
     int LoadConfigurationFile(const wxString& path);
