@@ -3,18 +3,13 @@
 
 #include "wx7386UtilityMain.h"
 
-#include <wx/log.h>
-
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
-#include <wx/wfstream.h>
-#include <wx/zipstrm.h>
 
 #include <climits>
-#include <memory>
 
 #include "SerialPortSettings.h"
 
@@ -24,7 +19,6 @@ const wxString kConfigurationFilter = wxT("7386 Configuration Files (*.7386)|*.7
 const wxString kFirmwareFilter =
     wxT("Firmware Zip Files (*.zip)|*.zip|Firmware Hex Files (*.hex)|*.hex|All Files (*.*)|*.*");
 const wxString kConfigurationExtension = wxT(".7386");
-const size_t kMaxZipEntries = 3;
 
 void ShowMessage(const wxString& text)
 {
@@ -80,16 +74,6 @@ bool ReadNumber(wxConfigBase* config, const wxString& key, int& value)
         return false;
     value = static_cast<int>(number);
     return true;
-}
-
-// The processor an image must be built for, from its file or entry name.
-wxString ProcessorWord(const wxString& name)
-{
-    if (name.Contains(wxT("atmel")))
-        return wxT("atmel");
-    if (name.Contains(wxT("tekmos")))
-        return wxT("tekmos");
-    return wxT("philips");
 }
 
 int FirmwareFilterIndex(const wxString& name)
@@ -203,41 +187,7 @@ bool wx7386UtilityFrame::PrepareFirmwareUpload()
     m_strFirmwareName = chosen.GetFullName();
 
     wxString error;
-    // Failures of the file or archive are told in one message box below;
-    // the toolkit's own log would show a second one.
-    wxLogNull quiet;
-    wxFFileInputStream file(path, wxT("rb"));
-    if (!path.AfterLast('.').IsSameAs(wxT("zip"), false))
-    {
-        m_Device.LoadFirmwareImage(&file, ProcessorWord(m_strFirmwareName), error);
-    }
-    else
-    {
-        wxZipInputStream zip(file, wxConvLocal);
-        const int entries = zip.GetTotalEntries();
-        if (entries > static_cast<int>(kMaxZipEntries))
-            error = wxString::Format(_("Zip file conatins too many files (%d)"), entries);
-        else if (entries < 1)
-            error = wxT("Zip file contains no files");
-        else
-        {
-            // Each entry is read from the archive itself: its name never
-            // becomes part of a location, so "#" or "file:" in it is just text.
-            for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry;
-                 entry.reset(zip.GetNextEntry()))
-            {
-                if (entry->IsDir() || !zip.OpenEntry(*entry))
-                    continue;
-                const bool loaded = m_Device.LoadFirmwareImage(&zip, ProcessorWord(entry->GetName()), error);
-                zip.CloseEntry();
-                if (!loaded)
-                    break;
-            }
-            if (error.empty() && m_Device.m_aFirmwareImages.empty())
-                error = wxString::Format(_("No firmware image could be read from %s"), path);
-        }
-    }
-
+    m_Device.LoadFirmwareFile(path, error);
     if (!error.empty())
     {
         ShowMessage(error);

@@ -372,12 +372,24 @@ public:
     // Last character of text, upper-cased, minus base; -1 for an empty text.
     static int GetTrailingIndex(const wxString& text, wxChar base);
 
-    // Configuration files (".7386"). Save: false after the "file open failed"
-    // message, or false when writing fails. Load: the number of setting lines
-    // accepted, -1 no path or unreadable, -2 the incompatible "(" format.
+    // Configuration files (".7386"). The largest file the writer makes (46
+    // lines, every number at its widest) is about 1.1 KB; a file above the
+    // bound is refused unread.
+    static const int CONFIGFILE_MAX_BYTES = 8192;
+    // Save: false after the "file open failed" message, or false when
+    // writing fails; the old file then stays as it was. Load: the number of
+    // setting lines accepted, -1 no path or unreadable, -2 the incompatible
+    // "(" format.
     bool SaveConfigurationFile(const wxString& path, const wxString& version,
                                const wxString& timestamp);
     int LoadConfigurationFile(const wxString& path);
+    // The 31 setting lines of a file, each in the syntax of the clock's
+    // answer to its read command.
+    std::vector<wxString> GetSettingLines() const;
+    // The values of the "LT" and "LK" lines: a setting never read, or half
+    // read by a refused line, is written so that it reads back the same.
+    long long LocalOffsetLineValue() const;
+    wxString OutOfLockLineValue() const;
 
     // Device operations (see DeviceOperations.cpp)
     // One operation over the serial link, run on the worker thread: opens
@@ -415,12 +427,27 @@ public:
     wxString m_strProcessor;
 
     // Firmware images and upload (see DeviceFirmwareImage.cpp, DeviceFirmwareUpload.cpp)
+    // Bounds of what a firmware file may hold: a whole image in records of
+    // one data byte (":01AAAA00DDCC", CR LF and a blank line each) needs
+    // 1114112 bytes; the longest record (255 data bytes) 521 characters.
+    static const int HEXFILE_MAX_BYTES = 2 * 1024 * 1024;
+    static const int HEXLINE_MAX_CHARS = 1 + 2 * (1 + 2 + 1 + 255 + 1);
+    static const int ZIP_MAX_ENTRIES = 3;
     // Reads one Intel HEX text and appends its image. strExpectedProcessor
     // is "atmel", "tekmos" or "philips" (from the file name). False leaves
     // the list unchanged and strError says why.
     bool LoadFirmwareImage(wxInputStream* pStream, const wxString& strExpectedProcessor,
                            wxString& strError);
     void ClearFirmwareImages();
+    // The processor a file or zip entry name asks for: "atmel", "tekmos" or
+    // "philips", by a case-sensitive search in that order.
+    static wxString GetProcessorWord(const wxString& name);
+    // The chosen firmware file: one HEX file, or a zip archive (by its
+    // extension) of up to three. Only a regular file within the bounds is
+    // read. False with strError set; an archive's images are then dropped.
+    bool LoadFirmwareFile(const wxString& strPath, wxString& strError);
+    // The HEX entries of a zip archive, counted as they are read.
+    bool LoadFirmwareArchive(wxInputStream& stream, wxString& strError);
     // Empty texts and a length of -1 for an index outside the list.
     wxString GetImageModel(int index) const;
     wxString GetImageProcessor(int index) const;

@@ -1,12 +1,19 @@
 #include "Device.h"
 #include "Notifier.h"
+#include "RegularFile.h"
 
 #include <wx/convauto.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/log.h>
-#include <wx/textfile.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -19,18 +26,130 @@ long long PulseTimeTotal(const PulseTime& t)
          + t.m_nSeconds * 100LL + t.m_nHundredths;
 }
 
-void AddLine(wxTextFile& file, const wxString& line)
+void AddLine(std::string& text, const wxString& line)
 {
     // The file keeps CR LF on every platform, not the platform's default.
-    file.AddLine(wxGetTranslation(line), wxTextFileType_Dos);
+    text += wxGetTranslation(line).utf8_str().data();
+    text += "\r\n";
 }
 
-// The text file class reads a whole file by its length: a folder reports
-// a length it cannot allocate, and a device or pipe never ends. Only plain
-// files are opened.
-bool IsPlainFileOrAbsent(const wxString& path)
+// The file a save replaces: a symbolic link stays and its target is
+// replaced, through any chain of links.
+std::string FollowLinks(std::string path)
 {
-    return !path.empty() && (wxFileExists(path) || !wxFileName::Exists(path));
+    for (int hops = 0; hops < 40; ++hops)
+    {
+        struct stat st = {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        std::vector<char> target(size_t(PATH_MAX) + 1);
+        const ssize_t n = readlink(path.c_str(), target.data(), target.size() - 1);
+        if (n <= 0)
+            break;
+        std::string next(target.data(), size_t(n));
+        const size_t slash = path.rfind('/');
+        if (next[0] != '/' && slash != std::string::npos)
+            next = path.substr(0, slash + 1) + next;
+        path = next;
+    }
+    return path;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size())
+    {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+enum SaveResult
+{
+    eSAVE_OK,
+    eSAVE_OPEN_FAILED,
+    eSAVE_WRITE_FAILED
+};
+
+// Writes a temporary file beside the target and puts it in place only when
+// every write, the flush and the close succeeded, so that a failure at any
+// point leaves the old file as it was.
+SaveResult ReplaceFile(const wxString& path, const std::string& text)
+{
+    if (path.empty())
+        return eSAVE_OPEN_FAILED;
+    const std::string target = FollowLinks(std::string(path.fn_str()));
+    const size_t slash = target.rfind('/');
+    const std::string prefix = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string folder = prefix.empty() ? std::string(".") : prefix;
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+
+    struct stat st = {};
+    const bool exists = stat(target.c_str(), &st) == 0;
+    struct stat folderStat = {};
+    if (name.empty() || (exists && !S_ISREG(st.st_mode)) || stat(folder.c_str(), &folderStat) != 0
+        || !S_ISDIR(folderStat.st_mode))
+        return eSAVE_OPEN_FAILED;
+
+    // A new file gets the mode a plain create would give it.
+    mode_t mode = st.st_mode & 07777;
+    if (!exists)
+    {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    std::string temporary = prefix + "." + name + ".XXXXXX";
+    const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+    if (fd < 0)
+        return exists ? eSAVE_WRITE_FAILED : eSAVE_OPEN_FAILED;
+    // The owner too, where this user may give it (root may; others keep their own).
+    if (exists)
+        (void)!fchown(fd, st.st_uid, st.st_gid);
+    const bool written = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    const bool closed = close(fd) == 0;
+    if (!written || !closed || rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        unlink(temporary.c_str());
+        return eSAVE_WRITE_FAILED;
+    }
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0)
+    {
+        fsync(folderFd);
+        close(folderFd);
+    }
+    return eSAVE_OK;
+}
+
+// Lines end in CR, LF or both, as the text file class reads them.
+std::vector<wxString> SplitLines(const wxString& text)
+{
+    std::vector<wxString> lines;
+    wxString line;
+    for (wxString::const_iterator i = text.begin(); i != text.end(); ++i)
+    {
+        const wxUniChar c = *i;
+        if (c == '\r' || c == '\n')
+        {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 != text.end() && *(i + 1) == '\n')
+                ++i;
+            continue;
+        }
+        line += c;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
 }
 
 } // namespace
@@ -38,23 +157,7 @@ bool IsPlainFileOrAbsent(const wxString& path)
 bool MyDevice::SaveConfigurationFile(const wxString& path, const wxString& version,
                                      const wxString& timestamp)
 {
-    // Failures are reported by the result and the one message below only.
-    wxLogNull noLog;
-
-    wxTextFile file(path);
-    bool opened = false;
-    if (IsPlainFileOrAbsent(path))
-    {
-        file.Create();  // may already exist; Open decides
-        opened = file.Open(wxConvAuto());
-    }
-    if (!opened)
-    {
-        NotifyMessage("Error: file open failed", "Message");
-        return false;
-    }
-    file.Clear();
-
+    std::string file;
     const wxString rule(78, '#');
     AddLine(file, rule);
     AddLine(file, "#");
@@ -66,54 +169,8 @@ bool MyDevice::SaveConfigurationFile(const wxString& path, const wxString& versi
     AddLine(file, rule);
     AddLine(file, wxEmptyString);
 
-    for (int channel = eOUTPUTCHANNEL_A; channel <= eOUTPUTCHANNEL_B; ++channel)
-    {
-        const wxChar letter = wxChar('A' + channel);
-        const OutputChannelConfig& c = m_aOutputChannel[channel];
-        AddLine(file, wxString::Format("PM%c:%d", letter, GetPulseMode(channel)));
-        AddLine(file, wxString::Format("PT%c:%d", letter, GetPulseType(channel)));
-        AddLine(file, wxString::Format("PP%c:%d", letter, GetPulsePolarity(channel)));
-        AddLine(file, wxString::Format("PS%c:%d", letter, GetPulseTimeReference(channel)));
-        AddLine(file, wxString::Format("PD%c:%lld", letter, PulseTimeTotal(c.m_tPulseDelay)));
-        AddLine(file, wxString::Format("PW%c:%lld", letter, PulseTimeTotal(c.m_tPulseWidth)));
-        const PulseTime& a = c.m_tAlarmTime;
-        AddLine(file, wxString::Format("AL%c:%03d H:%02d M:%02d S:%02d.%02d", letter, a.m_nDays,
-                                       a.m_nHours, a.m_nMinutes, a.m_nSeconds, a.m_nHundredths));
-    }
-    AddLine(file, wxString::Format("PF:%d", m_aOutputChannel[eOUTPUTCHANNEL_B].m_nPulseFrequency));
-    AddLine(file, wxString::Format("DT1:%d", GetDstMode()));
-    for (int rule = 0; rule < 2; ++rule)
-    {
-        AddLine(file, wxString::Format("DT%d:%d %d %d %lld", rule + 2, GetDstMonth(rule),
-                                       GetDstWeek(rule), GetDstDayOfWeek(rule),
-                                       m_aDstRule[rule].m_nHour * 60LL + m_aDstRule[rule].m_nMinute));
-    }
-    AddLine(file, wxString::Format("LT:%lld", m_nLocalOffsetHours * 60LL + m_nLocalOffsetMinutes));
-    int outOfLock = -1;
-    if (m_nOutOfLockMode == eOUTOFLOCK_UNLOCK_DELAY)
-        outOfLock = m_nUnlockDelay;
-    else if (m_nOutOfLockMode == eOUTOFLOCK_ZERO_DELAY)
-        outOfLock = 0;
-    AddLine(file, wxString::Format("LK:%d", outOfLock));
-    AddLine(file, wxString::Format("EV:%d", GetEventMode()));
-    AddLine(file, wxString::Format("TA:%d", GetEventTimeReference()));
-    AddLine(file, wxString::Format("DA:%d", m_nCableDelay));
-    AddLine(file, wxString::Format("FP:%d %d", GetFrontPanelBacklight(), GetFrontPanelKeypad()));
-    for (int channel = eOUTPUTCHANNEL_A; channel <= eOUTPUTCHANNEL_B; ++channel)
-    {
-        AddLine(file, wxString::Format("IR%c:%d %d", wxChar('A' + channel), GetIrigMode(channel),
-                                       GetIrigTimeReference(channel)));
-    }
-    AddLine(file, wxString::Format("SS:%d", GetSurveyMode()));
-    for (int port = 0; port < 2; ++port)
-    {
-        AddLine(file, wxString::Format("U%c:%d %d %d %d", wxChar('A' + port), GetComBaudRate(port),
-                                       GetComDataBits(port), GetComStopBits(port),
-                                       GetComParity(port)));
-        AddLine(file, wxString::Format("BR%d:%02d R:%04d T:%02d", port + 1, GetBroadcastType(port),
-                                       m_aComPort[port].m_nBroadcastRate,
-                                       GetBroadcastTimeReference(port)));
-    }
+    for (const wxString& line : GetSettingLines())
+        AddLine(file, line);
 
     AddLine(file, wxEmptyString);
     AddLine(file, rule);
@@ -122,10 +179,66 @@ bool MyDevice::SaveConfigurationFile(const wxString& path, const wxString& versi
     AddLine(file, "#");
     AddLine(file, rule);
 
-    if (!file.Write(wxTextFileType_None, wxConvUTF8))
+    switch (ReplaceFile(path, file))
+    {
+    case eSAVE_OK:
+        return true;
+    case eSAVE_OPEN_FAILED:
+        NotifyMessage("Error: file open failed", "Message");
         return false;
-    file.Close();
-    return true;
+    case eSAVE_WRITE_FAILED:
+        break;
+    }
+    return false;
+}
+
+std::vector<wxString> MyDevice::GetSettingLines() const
+{
+    std::vector<wxString> lines;
+    for (int channel = eOUTPUTCHANNEL_A; channel <= eOUTPUTCHANNEL_B; ++channel)
+    {
+        const wxChar letter = wxChar('A' + channel);
+        const OutputChannelConfig& c = m_aOutputChannel[channel];
+        lines.push_back(wxString::Format("PM%c:%d", letter, GetPulseMode(channel)));
+        lines.push_back(wxString::Format("PT%c:%d", letter, GetPulseType(channel)));
+        lines.push_back(wxString::Format("PP%c:%d", letter, GetPulsePolarity(channel)));
+        lines.push_back(wxString::Format("PS%c:%d", letter, GetPulseTimeReference(channel)));
+        lines.push_back(wxString::Format("PD%c:%lld", letter, PulseTimeTotal(c.m_tPulseDelay)));
+        lines.push_back(wxString::Format("PW%c:%lld", letter, PulseTimeTotal(c.m_tPulseWidth)));
+        const PulseTime& a = c.m_tAlarmTime;
+        lines.push_back(wxString::Format("AL%c:%03d H:%02d M:%02d S:%02d.%02d", letter, a.m_nDays,
+                                       a.m_nHours, a.m_nMinutes, a.m_nSeconds, a.m_nHundredths));
+    }
+    lines.push_back(wxString::Format("PF:%d", m_aOutputChannel[eOUTPUTCHANNEL_B].m_nPulseFrequency));
+    lines.push_back(wxString::Format("DT1:%d", GetDstMode()));
+    for (int rule = 0; rule < 2; ++rule)
+    {
+        lines.push_back(wxString::Format("DT%d:%d %d %d %lld", rule + 2, GetDstMonth(rule),
+                                       GetDstWeek(rule), GetDstDayOfWeek(rule),
+                                       m_aDstRule[rule].m_nHour * 60LL + m_aDstRule[rule].m_nMinute));
+    }
+    lines.push_back(wxString::Format("LT:%lld", LocalOffsetLineValue()));
+    lines.push_back("LK:" + OutOfLockLineValue());
+    lines.push_back(wxString::Format("EV:%d", GetEventMode()));
+    lines.push_back(wxString::Format("TA:%d", GetEventTimeReference()));
+    lines.push_back(wxString::Format("DA:%d", m_nCableDelay));
+    lines.push_back(wxString::Format("FP:%d %d", GetFrontPanelBacklight(), GetFrontPanelKeypad()));
+    for (int channel = eOUTPUTCHANNEL_A; channel <= eOUTPUTCHANNEL_B; ++channel)
+    {
+        lines.push_back(wxString::Format("IR%c:%d %d", wxChar('A' + channel), GetIrigMode(channel),
+                                       GetIrigTimeReference(channel)));
+    }
+    lines.push_back(wxString::Format("SS:%d", GetSurveyMode()));
+    for (int port = 0; port < 2; ++port)
+    {
+        lines.push_back(wxString::Format("U%c:%d %d %d %d", wxChar('A' + port), GetComBaudRate(port),
+                                       GetComDataBits(port), GetComStopBits(port),
+                                       GetComParity(port)));
+        lines.push_back(wxString::Format("BR%d:%02d R:%04d T:%02d", port + 1, GetBroadcastType(port),
+                                       m_aComPort[port].m_nBroadcastRate,
+                                       GetBroadcastTimeReference(port)));
+    }
+    return lines;
 }
 
 int MyDevice::LoadConfigurationFile(const wxString& path)
@@ -133,15 +246,20 @@ int MyDevice::LoadConfigurationFile(const wxString& path)
     if (path.empty())
         return -1;
 
-    wxLogNull noLog;
-    wxTextFile file;
-    if (!wxFileExists(path) || !file.Open(path, wxConvAuto()))
+    int fd = -1;
+    if (OpenRegularFile(path, CONFIGFILE_MAX_BYTES, fd) != eREGULARFILE_OK)
         return -1;
+    std::string bytes;
+    const bool read = ReadWholeFile(fd, CONFIGFILE_MAX_BYTES, bytes);
+    close(fd);
+    if (!read)
+        return -1;
+    const std::vector<wxString> lines = SplitLines(wxString(bytes.data(), wxConvAuto(), bytes.size()));
 
     int accepted = 0;
-    for (size_t i = 0; i < file.GetLineCount(); ++i)
+    for (size_t i = 0; i < lines.size(); ++i)
     {
-        const wxString& line = file.GetLine(i);
+        const wxString& line = lines[i];
         // Files of the old format begin with "(" and are not read at all.
         if (i == 0 && line.StartsWith("("))
             return -2;
@@ -151,4 +269,35 @@ int MyDevice::LoadConfigurationFile(const wxString& path)
             ++accepted;
     }
     return accepted;
+}
+
+long long MyDevice::LocalOffsetLineValue() const
+{
+    const bool hoursRead = m_nLocalOffsetHours >= LOCALOFFSETHOURS_MIN && m_nLocalOffsetHours <= LOCALOFFSETHOURS_MAX;
+    const bool minutesRead = m_nLocalOffsetMinutes >= LOCALOFFSETMINUTES_MIN
+                          && m_nLocalOffsetMinutes <= LOCALOFFSETMINUTES_MAX;
+    // Hours read without their minutes: 59 minutes are out of range, so the
+    // line gives back the hours alone.
+    if (hoursRead && !minutesRead)
+        return m_nLocalOffsetHours * 60LL + 59;
+    return m_nLocalOffsetHours * 60LL + m_nLocalOffsetMinutes;
+}
+
+wxString MyDevice::OutOfLockLineValue() const
+{
+    switch (m_nOutOfLockMode)
+    {
+    case eOUTOFLOCK_UNLOCK_OFF:
+        return "-1";
+    case eOUTOFLOCK_ZERO_DELAY:
+        return "0";
+    case eOUTOFLOCK_UNLOCK_DELAY:
+        // A delay above the range gives back the mode without a delay.
+        if (m_nUnlockDelay < UNLOCKDELAY_MIN || m_nUnlockDelay > UNLOCKDELAY_MAX)
+            return wxString::Format("%d", UNLOCKDELAY_MAX + 1);
+        return wxString::Format("%d", m_nUnlockDelay);
+    default:
+        // No value: the line reads back as never read.
+        return wxString();
+    }
 }

@@ -1,14 +1,20 @@
 // Firmware images: the Intel HEX reader, the version block and the list.
 
 #include "Device.h"
+#include "RegularFile.h"
 
 #include <wx/datetime.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/stream.h>
-#include <wx/txtstrm.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -20,6 +26,100 @@ const long long PROCESSOR_OFFSET = 24;
 
 // A line this short cannot hold a whole record.
 const size_t SHORT_LINE = 10;
+
+// Lines of a HEX text, one byte one character. A line ends at CR, LF, or
+// either pair of them (CR LF, LF CR), so that line numbers are the file's
+// own; a NUL byte is an ordinary character. Reading stops at the bounds of
+// the whole text and of one line, so that no stream can make it run on.
+class HexLineReader
+{
+public:
+    enum Result
+    {
+        eLINE,
+        eEND,
+        eFAILED,
+        eTEXT_TOO_LARGE,
+        eLINE_TOO_LONG
+    };
+
+    explicit HexLineReader(wxInputStream& stream) : m_stream(stream) {}
+
+    Result Next(std::string& line)
+    {
+        line.clear();
+        int c = Get();
+        if (c == kEnd)
+            return eEND;
+        for (;; c = Get())
+        {
+            if (c == kEnd)
+                return eLINE;
+            if (c < 0)
+                return c == kFailed ? eFAILED : eTEXT_TOO_LARGE;
+            if (c == '\r' || c == '\n')
+            {
+                const int next = Peek();
+                if ((next == '\r' || next == '\n') && next != c)
+                    Get();
+                return eLINE;
+            }
+            if (line.size() >= size_t(MyDevice::HEXLINE_MAX_CHARS))
+                return eLINE_TOO_LONG;
+            line += char(c);
+        }
+    }
+
+private:
+    static const int kEnd = -1;
+    static const int kFailed = -2;
+    static const int kTooLarge = -3;
+
+    int Peek()
+    {
+        if (m_pos == m_len && !Fill())
+            return m_state;
+        return static_cast<unsigned char>(m_buffer[m_pos]);
+    }
+
+    int Get()
+    {
+        const int c = Peek();
+        if (c >= 0)
+            ++m_pos;
+        return c;
+    }
+
+    bool Fill()
+    {
+        if (m_state != 0)
+            return false;
+        // One byte past the bound is enough to know the text is too long.
+        const size_t room = size_t(MyDevice::HEXFILE_MAX_BYTES) + 1 - m_total;
+        m_stream.Read(m_buffer, std::min(sizeof m_buffer, room));
+        m_pos = 0;
+        m_len = m_stream.LastRead();
+        m_total += m_len;
+        if (m_total > size_t(MyDevice::HEXFILE_MAX_BYTES))
+        {
+            m_len = 0;
+            m_state = kTooLarge;
+            return false;
+        }
+        if (m_len > 0)
+            return true;
+        const wxStreamError error = m_stream.GetLastError();
+        m_state = (error == wxSTREAM_NO_ERROR || error == wxSTREAM_EOF) ? kEnd : kFailed;
+        return false;
+    }
+
+    wxInputStream& m_stream;
+    char m_buffer[8192];
+    size_t m_pos = 0;
+    size_t m_len = 0;
+    size_t m_total = 0;
+    int m_state = 0;
+};
 
 // Only the digits themselves: the toolkit's conversion also takes a blank
 // or a sign, and a negative address would write before the image.
@@ -131,7 +231,8 @@ bool ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image, long
                                         static_cast<unsigned long long>(last));
             return false;
         }
-        if (last > lastAddress)
+        // A record without data bytes writes nothing and names no length.
+        if (count > 0 && last > lastAddress)
             lastAddress = last;
         for (long long i = 0; i < count; ++i)
             image.m_aData[address + i] = bytes[3 + i];
@@ -220,35 +321,62 @@ bool MyDevice::LoadFirmwareImage(wxInputStream* pStream, const wxString& strExpe
     }
 
     std::unique_ptr<FirmwareImage> pImage(new FirmwareImage);
-    wxTextInputStream text(*pStream);
+    HexLineReader reader(*pStream);
+    std::string bytes;
     long long base = 0;
     long long lastAddress = 0;
     int lineNumber = 0;
     bool afterShortLine = false;
+    int noteLine = 0;
     for (;;)
     {
-        const wxString line = text.ReadLine();
-        // The text stream reports a NUL byte as an error that read a byte;
-        // a failure that reads nothing would leave the image silently short.
-        if (line.empty() && !pStream->IsOk() && (pStream->Eof() || pStream->LastRead() == 0))
-        {
-            if (!pStream->Eof())
-            {
-                strError = wxS("Invalid input stream");
-                return false;
-            }
+        const HexLineReader::Result result = reader.Next(bytes);
+        if (result == HexLineReader::eEND)
             break;
+        if (result == HexLineReader::eFAILED)
+        {
+            // A failure midway would leave the image silently short.
+            strError = wxS("Invalid input stream");
+            return false;
+        }
+        if (result == HexLineReader::eTEXT_TOO_LARGE)
+        {
+            strError = wxString::Format(_("Hex file is larger than %d bytes"), HEXFILE_MAX_BYTES);
+            return false;
         }
         ++lineNumber;
-        if (line.length() <= SHORT_LINE && !line.StartsWith(wxS(":")))
+        if (result == HexLineReader::eLINE_TOO_LONG)
+        {
+            strError = wxString::Format(_("Hex file line %d is longer than %d characters"), lineNumber,
+                                        HEXLINE_MAX_CHARS);
+            return false;
+        }
+        if (lineNumber == 1 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            bytes.erase(0, 3);
+        const bool record = !bytes.empty() && bytes[0] == ':';
+        if (noteLine > 0)
+        {
+            // Text after a blank line is a note only when no record follows
+            // it; otherwise it is a damaged record inside the image.
+            if (record)
+            {
+                strError = wxString::Format(_("Does not appear to be a valid hex File (line %d)"), noteLine);
+                return false;
+            }
+            continue;
+        }
+        if (!record && bytes.size() <= SHORT_LINE)
         {
             // Blank lines between records are skipped, not taken for the end.
             afterShortLine = true;
             continue;
         }
-        // Notes after the records stay harmless, as they always were.
-        if (afterShortLine && !line.StartsWith(wxS(":")))
-            break;
+        if (!record && afterShortLine)
+        {
+            noteLine = lineNumber;
+            continue;
+        }
+        const wxString line(bytes.data(), wxConvISO8859_1, bytes.size());
         if (!ReadRecord(line, lineNumber, *pImage, base, lastAddress, strError))
             return false;
     }
@@ -329,4 +457,93 @@ bool MyDevice::ParseFirmwareDate(const wxString& text, wxDateTime& date)
 {
     wxString::const_iterator end;
     return date.ParseFormat(text, wxS("%d %b %Y"), &end) && end == text.end();
+}
+
+wxString MyDevice::GetProcessorWord(const wxString& name)
+{
+    if (name.Contains(wxS("atmel")))
+        return wxS("atmel");
+    if (name.Contains(wxS("tekmos")))
+        return wxS("tekmos");
+    return wxS("philips");
+}
+
+bool MyDevice::LoadFirmwareFile(const wxString& strPath, wxString& strError)
+{
+    strError.clear();
+    // Failures are told by the error text alone.
+    wxLogNull quiet;
+    const bool zip = strPath.AfterLast('.').IsSameAs(wxS("zip"), false);
+    int fd = -1;
+    switch (OpenRegularFile(strPath, zip ? LLONG_MAX : HEXFILE_MAX_BYTES, fd))
+    {
+    case eREGULARFILE_OK:
+        break;
+    case eREGULARFILE_NOT_REGULAR:
+        strError = wxString::Format(_("%s is not a regular file"), strPath);
+        return false;
+    case eREGULARFILE_TOO_LARGE:
+        strError = wxString::Format(_("Hex file is larger than %d bytes"), HEXFILE_MAX_BYTES);
+        return false;
+    case eREGULARFILE_CANNOT_OPEN:
+        // As a stream that yields nothing.
+        if (zip)
+            strError = wxS("Zip file contains no files");
+        else
+            LoadFirmwareImage(nullptr, wxEmptyString, strError);
+        return false;
+    }
+    wxFileInputStream file(fd);
+    if (!zip)
+        return LoadFirmwareImage(&file, GetProcessorWord(wxFileName(strPath).GetFullName()), strError);
+    if (!LoadFirmwareArchive(file, strError))
+        return false;
+    if (m_aFirmwareImages.empty())
+    {
+        strError = wxString::Format(_("No firmware image could be read from %s"), strPath);
+        return false;
+    }
+    return true;
+}
+
+bool MyDevice::LoadFirmwareArchive(wxInputStream& stream, wxString& strError)
+{
+    strError.clear();
+    wxLogNull quiet;
+    wxZipInputStream zip(stream, wxConvLocal);
+    const int claimed = zip.GetTotalEntries();
+    if (claimed > ZIP_MAX_ENTRIES)
+        strError = wxString::Format(_("Zip file conatins too many files (%d)"), claimed);
+    else if (claimed < 1)
+        strError = wxS("Zip file contains no files");
+    int entries = 0;
+    // Each entry is read from the archive itself: its name never becomes
+    // part of a location, so "#" or "file:" in it is just text.
+    for (std::unique_ptr<wxZipEntry> entry(strError.empty() ? zip.GetNextEntry() : nullptr); entry;
+         entry.reset(zip.GetNextEntry()))
+    {
+        // The end record's count may lie: the entries are counted as read.
+        if (++entries > ZIP_MAX_ENTRIES)
+        {
+            strError = wxString::Format(_("Zip file conatins too many files (%d)"), entries);
+            break;
+        }
+        if (entry->IsDir())
+            continue;
+        if (entry->GetSize() > HEXFILE_MAX_BYTES)
+        {
+            strError = wxString::Format(_("Hex file is larger than %d bytes"), HEXFILE_MAX_BYTES);
+            break;
+        }
+        if (!zip.OpenEntry(*entry))
+            continue;
+        const bool loaded = LoadFirmwareImage(&zip, GetProcessorWord(entry->GetName()), strError);
+        zip.CloseEntry();
+        if (!loaded)
+            break;
+    }
+    if (strError.empty())
+        return true;
+    ClearFirmwareImages();
+    return false;
 }

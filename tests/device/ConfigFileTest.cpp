@@ -7,7 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <sched.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -124,10 +137,10 @@ TEST_F(ConfigFile, FullModelReadsBackWhole)
     SettingsTest::ExpectSameSettings(loaded, source);
 }
 
-// Unset choices are written as -1 and numbers as stored; of those lines
-// only the pulse delays and widths (total 0) and the out-of-lock line (-1,
-// "Unlock Off") read back.
-TEST_F(ConfigFile, ResetModelWritesUnsetValuesAndReadsBackFiveLines)
+// Unset choices are written as -1 and numbers as stored, an unread out-of-lock
+// mode as a line without a value; of those lines only the pulse delays and
+// widths (total 0, their reset value) read back.
+TEST_F(ConfigFile, ResetModelWritesUnsetValuesAndReadsBackAsUnread)
 {
     MyDevice reset;
     const fs::path path = Path("reset.7386");
@@ -136,17 +149,14 @@ TEST_F(ConfigFile, ResetModelWritesUnsetValuesAndReadsBackFiveLines)
     for (const char* line : { "\r\nPMA:-1\r\n", "\r\nPDA:0\r\n", "\r\nPWB:0\r\n",
                               "\r\nALA:000 H:00 M:00 S:00.00\r\n", "\r\nPF:0\r\n",
                               "\r\nDT1:-1\r\n", "\r\nDT2:-1 -1 -1 0\r\n",
-                              "\r\nLT:-60939\r\n", "\r\nLK:-1\r\n", "\r\nDA:-1\r\n",
+                              "\r\nLT:-60939\r\n", "\r\nLK:\r\n", "\r\nDA:-1\r\n",
                               "\r\nFP:-1 -1\r\n", "\r\nUA:-1 -1 -1 -1\r\n",
                               "\r\nBR1:-1 R:-001 T:-1\r\n" })
         EXPECT_NE(text.find(line), std::string::npos) << line;
 
     MyDevice loaded;
-    EXPECT_EQ(loaded.LoadConfigurationFile(ToWx(path)), 5);
-    MyDevice expected;
-    expected.m_nOutOfLockMode = 0;
-    expected.m_nUnlockDelay = 1;
-    SettingsTest::ExpectSameSettings(loaded, expected);
+    EXPECT_EQ(loaded.LoadConfigurationFile(ToWx(path)), 4);
+    SettingsTest::ExpectSameSettings(loaded, reset);
 }
 
 TEST_F(ConfigFile, OutOfLockModesSurviveTheRoundTrip)
@@ -159,7 +169,10 @@ TEST_F(ConfigFile, OutOfLockModesSurviveTheRoundTrip)
         int readDelay;
     } cases[] = {
         { 0, 30, "LK:-1", 1 }, { 1, 30, "LK:0", 1 }, { 2, 30, "LK:30", 30 },
-        { -1, 30, "LK:-1", 1 },
+        // Never read: no value; "Unlock Delay" whose delay was never read: a
+        // delay out of range, which gives back the mode alone.
+        { -1, 30, "LK:", MyDevice::RESET_UNSET },
+        { 2, MyDevice::RESET_UNSET, "LK:100", MyDevice::RESET_UNSET },
     };
     for (const auto& c : cases)
     {
@@ -172,7 +185,7 @@ TEST_F(ConfigFile, OutOfLockModesSurviveTheRoundTrip)
         EXPECT_NE(ReadBytes(path).find(std::string("\r\n") + c.line + "\r\n"), std::string::npos);
         MyDevice loaded;
         loaded.LoadConfigurationFile(ToWx(path));
-        EXPECT_EQ(loaded.m_nOutOfLockMode, c.mode < 0 ? 0 : c.mode);
+        EXPECT_EQ(loaded.m_nOutOfLockMode, c.mode);
         EXPECT_EQ(loaded.m_nUnlockDelay, c.readDelay);
     }
 }
@@ -271,4 +284,216 @@ TEST_F(ConfigFile, NoPathOrNoFileGivesMinusOne)
     ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
     EXPECT_EQ(d.LoadConfigurationFile(ToWx(Path("pipe"))), -1) << "never waits for a writer";
     EXPECT_TRUE(m_messages.empty());
+}
+
+namespace
+{
+
+// Runs the save in a child process prepared by setup, which returns false
+// (with a reason) where it cannot make its condition. The child checks the
+// old file itself, since its file system may be its own. Exit codes: 0 the
+// save said false and the old bytes stayed; 1 it said true; 2 the old
+// bytes changed or a temporary file was left; 3 no setup (skip).
+int SaveInChild(const fs::path& path, const std::function<bool(std::string&)>& setup, std::string& reason)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        close(pipeFds[0]);
+        std::string why;
+        if (!setup(why))
+        {
+            (void)!write(pipeFds[1], why.data(), why.size());
+            _exit(3);
+        }
+        const std::string before = ReadBytes(path);
+        MyDevice d;
+        SettingsTest::FillModel(d);
+        const bool saved = d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp);
+        if (saved)
+            _exit(1);
+        size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(path.parent_path()))
+            files += entry.path().filename().string().find(".7386") != std::string::npos;
+        _exit(ReadBytes(path) == before && files == 1 ? 0 : 2);
+    }
+    close(pipeFds[1]);
+    char buffer[256];
+    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+    close(pipeFds[0]);
+    if (n > 0)
+        reason.assign(buffer, size_t(n));
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A private tmpfs of a few blocks, filled to the last byte after the old
+// file was put in it.
+bool MakeFullFileSystem(const fs::path& dir, const std::string& oldBytes, std::string& why)
+{
+    if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+    {
+        why = "no mount namespace here (" + std::string(strerror(errno)) + ")";
+        return false;
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
+    {
+        why = "cannot mount a tmpfs (" + std::string(strerror(errno)) + ")";
+        return false;
+    }
+    WriteBytes(dir / "old.7386", oldBytes);
+    FILE* filler = std::fopen((dir / "filler").c_str(), "wb");
+    if (!filler)
+        return why = "no filler file", false;
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0)
+    {
+    }
+    std::fclose(filler);
+    // Byte by byte into the last partial block.
+    int fd = open((dir / "filler").c_str(), O_WRONLY | O_APPEND);
+    while (fd >= 0 && write(fd, "f", 1) == 1)
+    {
+    }
+    if (fd >= 0)
+        close(fd);
+    return true;
+}
+
+} // namespace
+
+// A save that fails part-way says false and the file there keeps its bytes.
+TEST_F(ConfigFile, AFailedSaveKeepsTheOldFileByteForByte)
+{
+    const std::string oldBytes = "# kept\r\nEV:1\r\n";
+    const struct
+    {
+        const char* what;
+        fs::path folder;
+        std::function<bool(std::string&)> setup;
+    } cases[] = {
+        { "file size limit of 0", m_dir,
+          [](std::string&) {
+              signal(SIGXFSZ, SIG_IGN);
+              const rlimit none = { 0, 0 };
+              return setrlimit(RLIMIT_FSIZE, &none) == 0;
+          } },
+        { "full file system", m_dir / "full",
+          [&](std::string& why) { return MakeFullFileSystem(m_dir / "full", oldBytes, why); } },
+    };
+    fs::create_directory(m_dir / "full");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const fs::path path = c.folder / "old.7386";
+        WriteBytes(path, oldBytes);
+        std::string reason;
+        const int result = SaveInChild(path, c.setup, reason);
+        if (result == 3)
+        {
+            std::cout << "[  SKIPPED ] " << c.what << ": " << reason << "\n";
+            continue;
+        }
+        EXPECT_EQ(result, 0) << "1: the save said true; 2: the old bytes changed or a temporary file stayed";
+        EXPECT_EQ(ReadBytes(path), oldBytes);
+    }
+}
+
+TEST_F(ConfigFile, SavingThroughALinkReplacesItsTargetAndKeepsTheLink)
+{
+    fs::create_directory(Path("real"));
+    const fs::path target = Path("real") / "settings.7386";
+    WriteBytes(target, "EV:1\r\n");
+    const fs::path link = Path("link.7386");
+    fs::create_symlink(fs::path("real") / "settings.7386", link);
+    MyDevice d;
+    SettingsTest::FillModel(d);
+    ASSERT_TRUE(d.SaveConfigurationFile(ToWx(link), "1.4", kTimestamp));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), fs::path("real") / "settings.7386");
+    EXPECT_EQ(ReadBytes(target), ReadBytes(kGolden));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("real")), fs::directory_iterator()), 1);
+}
+
+TEST_F(ConfigFile, AReplacedFileKeepsItsPermissions)
+{
+    const fs::path path = Path("mode.7386");
+    WriteBytes(path, "EV:1\r\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    MyDevice d;
+    ASSERT_TRUE(d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp));
+    struct stat st = {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// What cannot be a configuration file is refused at once, before reading.
+TEST_F(ConfigFile, OnlyRegularFilesWithinTheBoundAreRead)
+{
+    std::string atBound;
+    while (atBound.size() + 6 <= size_t(MyDevice::CONFIGFILE_MAX_BYTES))
+        atBound += "EV:1\r\n";
+    atBound.resize(MyDevice::CONFIGFILE_MAX_BYTES, '#');
+    WriteBytes(Path("at.7386"), atBound);
+    WriteBytes(Path("above.7386"), atBound + "\n");
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+    const struct
+    {
+        fs::path path;
+        int result;
+    } cases[] = {
+        { Path("at.7386"), int(MyDevice::CONFIGFILE_MAX_BYTES / 6) },
+        { Path("above.7386"), -1 },
+        { "/dev/zero", -1 },
+        { Path("pipe"), -1 },
+        { m_dir, -1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path.string());
+        const auto start = std::chrono::steady_clock::now();
+        MyDevice d;
+        EXPECT_EQ(d.LoadConfigurationFile(ToWx(c.path)), c.result);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "hangs";
+    }
+}
+
+// Open and save again: the second file opens to the same settings, and a
+// setting never read (or half read by a refused line) stays so.
+TEST_F(ConfigFile, EveryAcceptedFileSurvivesASaveAndOpen)
+{
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        { "complete file", ReadBytes(kGolden) },
+        { "unlock delay mode with a delay out of range", "LK:100\r\nEV:1\r\n" },
+        { "local offset hours with minutes out of range", "LT:-250\r\nEV:1\r\n" },
+        { "positive local offset hours, minutes out of range", "LT:239\r\n" },
+        { "alarm day with hours out of range", "ALB:045 H:30 M:00 S:00.00\r\n" },
+        { "broadcast type with a rate out of range", "BR2:05 R:99999 T:01\r\nEV:0\r\n" },
+        { "a port line cut after its data bits", "UA:4 1 7 0\r\n" },
+        { "zero delay", "LK:0\r\n" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MyDevice first;
+        LoadText(c.text, first);
+        const fs::path saved = Path("saved.7386");
+        ASSERT_TRUE(first.SaveConfigurationFile(ToWx(saved), "1.4", kTimestamp));
+        MyDevice second;
+        second.LoadConfigurationFile(ToWx(saved));
+        SettingsTest::ExpectSameSettings(second, first);
+        const fs::path again = Path("again.7386");
+        ASSERT_TRUE(second.SaveConfigurationFile(ToWx(again), "1.4", kTimestamp));
+        EXPECT_EQ(ReadBytes(again), ReadBytes(saved));
+    }
 }

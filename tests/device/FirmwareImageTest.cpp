@@ -160,7 +160,24 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"Empty", "", "Hex file doesn't contain model indicator"},
         // Records after a blank line count: this one breaks the image.
         ErrorCase{"BadRecordAfterBlankLine", kValid + "\r\n" + ":0300300002337A1F\r\n",
-                  "Hex file line 35 checksum failed"}),
+                  "Hex file line 35 checksum failed"},
+        // A record that lost its colon after a blank line, records after it.
+        ErrorCase{"DamagedRecordAfterBlankLine", FirstLines(kValid, 3) + "\r\n0300300002337A1E\r\n" + kValid,
+                  "Does not appear to be a valid hex File (line 5)"},
+        ErrorCase{"TextAfterBlankLineThenRecords", FirstLines(kValid, 3) + "\r\nBuilt from the sources\r\n" + kValid,
+                  "Does not appear to be a valid hex File (line 5)"},
+        // Line numbers are the file's own, whatever its line ends.
+        ErrorCase{"LfCrLineEnds", ":00000001FF\n\r\n\r:0300300002337A1F\n\r", "Hex file line 3 checksum failed"},
+        ErrorCase{"CrLineEnds", ":00000001FF\r\r:0300300002337A1F\r", "Hex file line 3 checksum failed"},
+        ErrorCase{"LfLineEnds", ":00000001FF\n\n:0300300002337A1F\n", "Hex file line 3 checksum failed"},
+        ErrorCase{"NulBytesInAShortLine",
+                  ":00000001FF\r\n" + std::string(3, '\0') + "\r\n:0300300002337A1F\r\n",
+                  "Hex file line 3 checksum failed"},
+        ErrorCase{"LineAboveTheLongestRecord", FirstLines(kValid, 2) + HexRecord(0, 0x40, std::vector<std::uint8_t>(255, 1))
+                                                   + "0" + "\r\n" + kValid,
+                  "Hex file line 3 is longer than 521 characters"},
+        ErrorCase{"TextAboveTheBound", kValid + std::string(2 * 1024 * 1024, '\n'),
+                  "Hex file is larger than 2097152 bytes"}),
     ParamName());
 
 TEST(FirmwareReader, NullStreamIsRefused)
@@ -362,6 +379,30 @@ TEST(FirmwareReader, VersionBlockAtTheEndGivesShortTexts)
             EXPECT_EQ(65536, device.GetImageLength(0));
         }
     }
+}
+
+// The largest image that can be written, one data byte a record with a
+// blank line after each, stays inside the bound.
+TEST(FirmwareReader, AWholeImageInOneByteRecordsIsRead)
+{
+    const HexImage image = MakeImage(0xFFFF, "Atmel");
+    std::string text;
+    for (int address = 0; address < 65536; ++address)
+        text += HexRecord(0, address, {image.Bytes()[address]}) + "\r\n\r\n";
+    ASSERT_LE(text.size(), size_t(MyDevice::HEXFILE_MAX_BYTES));
+    MyDevice device;
+    const LoadResult result = Load(device, text, "atmel");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(0, std::memcmp(image.Bytes().data(), device.m_aFirmwareImages[0]->m_aData, 65536));
+}
+
+// A data record without data bytes writes nothing, so it names no length.
+TEST(FirmwareReader, AnEmptyDataRecordDoesNotRaiseTheLength)
+{
+    MyDevice device;
+    const LoadResult result = Load(device, HexRecord(0, 0x8000, {}) + "\r\n" + ValidText(), "atmel");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(0x0200, device.GetImageLength(0));
 }
 
 TEST(FirmwareReader, LengthIsRoundedForTheProcessor)

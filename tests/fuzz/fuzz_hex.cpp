@@ -1,31 +1,87 @@
 // LoadFirmwareImage on arbitrary text: it must refuse or accept without
-// reading or writing outside the image, and an accepted image must be whole.
+// reading or writing outside the image, and an accepted image must hold
+// exactly the bytes of the records in the text, decoded here on their own.
 
 #include "Device.h"
+#include "FuzzInit.h"
 
-#include <wx/init.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
-// A failed toolkit assertion is a finding too.
-void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+
+int Nibble(char c)
 {
-    std::fprintf(stderr, "assertion failed: %s:%d %s: %s %s\n", static_cast<const char*>(file.utf8_str()), line,
-                 static_cast<const char*>(func.utf8_str()), static_cast<const char*>(cond.utf8_str()),
-                 static_cast<const char*>(msg.utf8_str()));
-    std::abort();
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    std::abort();   // an accepted record holds hex digits only
+}
+
+// The image of every record line of an accepted text: data records
+// (type 0) written over 0xFF from the linear base (type 4), and the highest
+// address a data byte was written to (0 when none).
+struct Reference
+{
+    std::vector<unsigned char> data = std::vector<unsigned char>(65536, 0xFF);
+    long long last = 0;
+};
+
+Reference Decode(const std::uint8_t* text, std::size_t size)
+{
+    Reference ref;
+    long long base = 0;
+    std::size_t start = 0;
+    while (start <= size)
+    {
+        std::size_t end = start;
+        while (end < size && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        std::string line(reinterpret_cast<const char*>(text) + start, end - start);
+        if (start == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            line.erase(0, 3);
+        start = end + 1;
+        if (line.empty() || line[0] != ':')
+            continue;
+        auto byteAt = [&line](std::size_t offset) {
+            // A last single digit is read as that digit alone.
+            if (offset + 1 >= line.size())
+                return Nibble(line[offset]);
+            return Nibble(line[offset]) * 16 + Nibble(line[offset + 1]);
+        };
+        const int count = byteAt(1);
+        const long long address = byteAt(3) * 256LL + byteAt(5);
+        const int type = byteAt(7);
+        if (type == 0)
+        {
+            for (int i = 0; i < count; ++i)
+                ref.data[std::size_t(base + address + i)] = static_cast<unsigned char>(byteAt(9 + 2 * i));
+            if (count > 0)
+                ref.last = std::max(ref.last, base + address + count - 1);
+        }
+        else if (type == 4)
+        {
+            base = (byteAt(9) * 256LL + byteAt(11)) * 65536;
+        }
+    }
+    return ref;
 }
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static wxInitializer initializer;
-    wxSetAssertHandler(&AbortOnAssert);
+    fuzz::StartToolkit();
     return 0;
 }
 
@@ -50,6 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int address = 0; address < length; address += 16)
             if (MyDevice::BuildLoaderRecord('p', address, 16, pImage).length() != 41)
                 std::abort();
+        const Reference ref = Decode(data, size);
+        const long long unit = pImage->m_strProcessor.IsSameAs("Atmel", false) ? 128 : 16;
+        if (std::memcmp(ref.data.data(), pImage->m_aData, ref.data.size()) != 0
+            || length != (ref.last + 1 + unit - 1) / unit * unit)
+        {
+            std::fprintf(stderr, "the image differs from the records of the text\n");
+            std::abort();
+        }
     }
     return 0;
 }

@@ -1,10 +1,28 @@
 // One answer line from the clock into the device model, then every command
-// formatted from whatever the line stored.
+// formatted from whatever the line stored. An accepted answer, written back
+// in its own syntax from the model and parsed into a fresh model, must give
+// the same setting: the same setting lines and the same write commands.
 
 #include "Device.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+
+std::vector<wxString> WriteCommands(const MyDevice& device)
+{
+    std::vector<wxString> commands;
+    for (int i = 0; i < MyDevice::GetCommandCount(eOPERATION_WRITE); ++i)
+        commands.push_back(device.GetCommand(i, eOPERATION_WRITE));
+    return commands;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -15,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         line << wxUniChar(static_cast<unsigned>(data[i]));
 
     MyDevice device;
-    device.ParseResponseString(line);
+    const bool accepted = device.ParseResponseString(line);
     for (int kind = eOPERATION_ESTABLISH; kind <= eOPERATION_CLEAR_EVENTS; ++kind)
     {
         for (int i = 0; i < MyDevice::GetCommandCount(kind); ++i)
@@ -23,6 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             device.GetCommand(i, kind);
             device.GetResponseHeader(i, kind);
         }
+    }
+    if (!accepted)
+        return 0;
+
+    MyDevice again;
+    // The connected port travels in no setting line; the port commands use it.
+    again.m_nConnectedPort = device.m_nConnectedPort;
+    const std::vector<wxString> lines = device.GetSettingLines();
+    for (const wxString& written : lines)
+        again.ParseResponseString(written);
+    if (again.GetSettingLines() != lines || WriteCommands(again) != WriteCommands(device))
+    {
+        std::fprintf(stderr, "the answer does not read back the same\n");
+        std::abort();
     }
     return 0;
 }

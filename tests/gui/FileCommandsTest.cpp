@@ -259,12 +259,22 @@ TEST_P(BadFileTest, ShowsTheMessageAndLeavesEverythingReset)
     EXPECT_EQ(frame->m_strFileSaveName, "bad.7386");
 }
 
+// Valid lines beyond the bound: refused before they are read.
+const std::string kAboveTheBound = [] {
+    std::string text;
+    while (text.size() <= size_t(MyDevice::CONFIGFILE_MAX_BYTES))
+        text += "DA:1234\r\n";
+    return text;
+}();
+
 INSTANTIATE_TEST_SUITE_P(
     FileCommands, BadFileTest,
     ::testing::Values(
         BadFileCase{"OldFormat", "(7386 saved by an old program)\r\nDA:1234\r\n",
                     "Incompatibale 7386 Configuration File Format", wxICON_EXCLAMATION},
         BadFileCase{"Unreadable", nullptr, "There was an error opening the configuration file", wxICON_ERROR},
+        BadFileCase{"AboveTheBound", kAboveTheBound.c_str(), "There was an error opening the configuration file",
+                    wxICON_ERROR},
         BadFileCase{"NoSettingLine", "# only a note\r\n\r\n  DA:1234\r\nDA:\r\n",
                     "There was an error reading the configuration file", wxICON_ERROR}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });

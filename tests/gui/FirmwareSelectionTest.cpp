@@ -251,6 +251,17 @@ TEST_F(FirmwareSelectionTest, TheNextDialogOpensOnTheZipFilter)
     ExpectNoUpload();
 }
 
+// A device picked as firmware is never read: the message comes at once.
+TEST_F(FirmwareSelectionTest, ADevicePickedAsFirmwareGivesAMessageAtOnce)
+{
+    CreateFrame();
+    Choose(wxT("/dev/zero"));
+    ASSERT_EQ(gui::Dialogs().shown.size(), 2u);
+    EXPECT_EQ(gui::Dialogs().shown[1].title, "Message");
+    EXPECT_EQ(gui::Dialogs().shown[1].message, "/dev/zero is not a regular file");
+    ExpectNoUpload();
+}
+
 // The image that fits the clock goes up; the clock's flash then holds
 // exactly the file's image.
 struct UploadCase
