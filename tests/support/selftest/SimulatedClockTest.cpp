@@ -92,7 +92,7 @@ protected:
         std::string r = ":";
         r += letter;
         int sum = letter;
-        char hex[8];
+        char hex[16];  // room for any int, so no format can be cut
         if (address >= 0) {
             std::snprintf(hex, sizeof hex, "%04X", address);
             r += hex;
