@@ -10,6 +10,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -116,6 +117,92 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         wxMilliSleep(2);
+    }
+}
+
+// ---- window manager ----
+
+namespace
+{
+struct FrameRect
+{
+    int x, y, width, height;
+};
+
+// Where the X server has the window's frame (the window manager's
+// decoration around it included) and its inner window.
+bool FrameAndWindow(wxWindow* window, FrameRect& frame, FrameRect& inner)
+{
+    using GetWindowFn = void* (*)(void*);
+    using ExtentsFn = void (*)(void*, FrameRect*);
+    using OriginFn = int (*)(void*, int*, int*);
+    using LengthFn = int (*)(void*);
+    static auto getWindow = reinterpret_cast<GetWindowFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static auto extents = reinterpret_cast<ExtentsFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    static auto origin = reinterpret_cast<OriginFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
+    static auto width = reinterpret_cast<LengthFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
+    static auto height = reinterpret_cast<LengthFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
+    void* gdkWindow = getWindow && window ? getWindow(window->GetHandle()) : nullptr;
+    if (!gdkWindow || !extents || !origin || !width || !height)
+        return false;
+    extents(gdkWindow, &frame);
+    origin(gdkWindow, &inner.x, &inner.y);
+    inner.width = width(gdkWindow);
+    inner.height = height(gdkWindow);
+    return true;
+}
+}
+
+bool WindowManagerRunning()
+{
+    using ScreenFn = void* (*)();
+    using NameFn = const char* (*)(void*);
+    auto screen = reinterpret_cast<ScreenFn>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
+    auto name = reinterpret_cast<NameFn>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_get_window_manager_name"));
+    if (!screen || !name || !screen())
+        return false;
+    const char* wm = name(screen());
+    return wm && std::string(wm) != "unknown";
+}
+
+bool WaitForPlacement(wxWindow* window, std::chrono::milliseconds timeout)
+{
+    // The window manager maps, frames and moves the window in steps, and
+    // the toolkit learns of the frame only after that: wait until the
+    // toolkit's idea of the window matches the frame on the screen, then
+    // for nothing to change for a while.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto quiet = std::chrono::milliseconds(300);
+    auto since = std::chrono::steady_clock::now();
+    wxRect last;
+    wxSize lastClient;
+    for (;;)
+    {
+        Pump();
+        FrameRect frame{}, inner{};
+        const wxRect now(window->GetPosition(), window->GetSize());
+        // Framed, and the toolkit counts the frame: the window's outer
+        // rectangle is the frame's on the screen.
+        const bool framed = window->IsShownOnScreen() && FrameAndWindow(window, frame, inner)
+                            && frame.width > inner.width && frame.height > inner.height
+                            && now == wxRect(frame.x, frame.y, frame.width, frame.height);
+        const auto clock = std::chrono::steady_clock::now();
+        if (!framed || now != last || window->GetClientSize() != lastClient)
+        {
+            last = now;
+            lastClient = window->GetClientSize();
+            since = clock;
+        }
+        else if (clock - since >= quiet)
+            return true;
+        if (clock >= deadline)
+        {
+            std::fprintf(stderr, "window %d,%d %dx%d, frame on the screen %d,%d %dx%d (inner %d,%d %dx%d)\n",
+                         now.x, now.y, now.width, now.height, frame.x, frame.y, frame.width, frame.height,
+                         inner.x, inner.y, inner.width, inner.height);
+            return false;
+        }
+        wxMilliSleep(10);
     }
 }
 

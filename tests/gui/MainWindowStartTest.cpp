@@ -190,6 +190,8 @@ TEST_F(MainWindowTest, WithoutSerialPortNothingIsReadAndWindowSitsTopLeftAtMinim
                    {"WindowXPosition", "40"}, {"WindowYPosition", "40"}, {"FileSavePath", "/somewhere"}});
     withClock = false;
     CreateFrame();
+    ASSERT_TRUE(gui::WindowManagerRunning()) << "run under scripts/with-wm.sh";
+    ASSERT_TRUE(gui::WaitForPlacement(frame));
     for (int field = 1; field <= 3; ++field)
         EXPECT_EQ(frame->GetStatusBar()->GetStatusText(field), "") << "field " << field;
     EXPECT_EQ(frame->GetPosition(), wxPoint(0, 0));
@@ -228,6 +230,9 @@ TEST_P(GeometryTest, StoredGeometryIsKeptWithinMinimumAndDisplay)
         keys.push_back({"WindowYPosition", c.y});
     StoreSettings(keys);
     CreateFrame();
+    // As the user sees it: framed and placed by the window manager.
+    ASSERT_TRUE(gui::WindowManagerRunning()) << "run under scripts/with-wm.sh";
+    ASSERT_TRUE(gui::WaitForPlacement(frame));
 
     const wxSize minimum = frame->GetMinSize();
     const wxSize display = wxGetDisplaySize();
