@@ -64,6 +64,8 @@ namespace
 {
 const unsigned int kAllPulseControls = 0xFFFFFFFF;
 const int kToolImageSize = 32;
+// About forty characters: a /dev name fits whole, a by-id name shows its tail.
+const wxString kPortFieldBound(wxT('0'), 40);
 
 // The widest of the texts in the status bar's font, plus the field's frame.
 int StatusFieldWidth(wxWindow* statusBar, const wxArrayString& texts, int minimum)
@@ -178,7 +180,10 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
     m_pMenuBar->Append(m_pHelpMenu, _("Help"));
     SetMenuBar(m_pMenuBar);
 
-    m_pStatusBar = new wxStatusBar(this, ID_STATUSBAR1, 0, wxT("ID_STATUSBAR1"));
+    // Still no size grip. A port name too long for its field loses its
+    // start, not its end: the end is what tells by-id names apart.
+    m_pStatusBar = new wxStatusBar(this, ID_STATUSBAR1, wxSTB_ELLIPSIZE_START | wxSTB_SHOW_TIPS,
+                                   wxT("ID_STATUSBAR1"));
     const int widths[4] = {-1, 50, 40, 30};
     const int styles[4] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
     m_pStatusBar->SetFieldsCount(4, widths);
@@ -321,7 +326,10 @@ void wx7386UtilityFrame::UpdateStatusFieldWidths()
     wxArrayString formats;
     formats.Add(wxT("8N1"));
     formats.Add(m_SerialPortInterface.GetProtocolString(-1, -1, -1));
-    const int widths[4] = {-1, StatusFieldWidth(m_pStatusBar, ports, 50),
+    // The port field is bounded so that a long name never pushes the rate
+    // and the format out of the window.
+    const int portBound = StatusFieldWidth(m_pStatusBar, wxArrayString(1, &kPortFieldBound), 50);
+    const int widths[4] = {-1, std::min(portBound, StatusFieldWidth(m_pStatusBar, ports, 50)),
                            StatusFieldWidth(m_pStatusBar, rates, 40),
                            StatusFieldWidth(m_pStatusBar, formats, 30)};
     m_pStatusBar->SetStatusWidths(4, widths);
