@@ -229,7 +229,14 @@ wxImage RenderWindow(wxWindow* window)
     auto surfaceDestroy = reinterpret_cast<VoidFn>(dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
     auto data = reinterpret_cast<DataFn>(dlsym(RTLD_DEFAULT, "cairo_image_surface_get_data"));
     auto stride = reinterpret_cast<StrideFn>(dlsym(RTLD_DEFAULT, "cairo_image_surface_get_stride"));
-    const wxSize size = window->GetSize();
+    using LengthFn = int (*)(void*);
+    auto allocatedWidth = reinterpret_cast<LengthFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    auto allocatedHeight = reinterpret_cast<LengthFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+    // A top-level window's size counts the window manager's frame, which
+    // the toolkit does not draw: take what the toolkit has laid out.
+    wxSize size = window->GetSize();
+    if (window->IsTopLevel() && allocatedWidth && allocatedHeight)
+        size = wxSize(allocatedWidth(window->GetHandle()), allocatedHeight(window->GetHandle()));
     if (!draw || !createSurface || !create || !destroy || !flush || !surfaceDestroy || !data || !stride
         || size.x <= 0 || size.y <= 0)
         return wxImage();

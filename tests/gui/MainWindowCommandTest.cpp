@@ -140,11 +140,21 @@ TEST_F(CommandTest, ScreenshotOfTheMainWindowAfterARead)
 {
     StartWith(SampleSettings());
     ReadOk();
+    // The picture is the README's: its status bar shows a port as on a
+    // user's PC, not the link in the test's folder.
+    const wxString port = frame->GetStatusBar()->GetStatusText(1);
+    frame->SetStatusText(wxT("/dev/ttyUSB0"), 1);
     const wxString path = gui::SaveScreenshot(frame, "main-window-after-read");
+    frame->SetStatusText(port, 1);
     ASSERT_FALSE(path.empty());
     wxImage image(path, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(image.IsOk());
-    EXPECT_EQ(image.GetSize(), frame->GetSize());
+    // The window's content: its size less the window manager's frame.
+    const wxSize frameSize = frame->GetSize();
+    EXPECT_LE(image.GetWidth(), frameSize.x);
+    EXPECT_LE(image.GetHeight(), frameSize.y);
+    EXPECT_GE(image.GetWidth(), frame->GetClientSize().x);
+    EXPECT_GT(image.GetHeight(), frame->GetClientSize().y);
     EXPECT_FALSE(gui::SaveScreenshot(frame->m_pSystemTab, "system-page-after-read").empty());
 }
 
