@@ -25,6 +25,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#include "ProcessStatus.h"
 #include "SerialPort.h"
 #include "TimeSeam.h"
 
@@ -311,19 +312,6 @@ wxString SaveScreenshot(wxWindow* window, const wxString& name)
 
 namespace
 {
-long StatusField(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-    {
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    }
-    return -1;
-}
-
 void NoSleep(unsigned long)
 {
 }
@@ -331,12 +319,12 @@ void NoSleep(unsigned long)
 
 int ProcessThreadCount()
 {
-    return static_cast<int>(StatusField("Threads"));
+    return static_cast<int>(ProcessStatusField("Threads"));
 }
 
 long ProcessResidentKb()
 {
-    return StatusField("VmRSS");
+    return ProcessStatusField("VmRSS");
 }
 
 long HeapInUseKb()

@@ -541,11 +541,16 @@ TEST_F(CommandTest, AHundredCommandsLeaveThreadsWindowsAndMemoryFlat)
     // Helper threads of the toolkit may end meanwhile; ours must not pile up.
     EXPECT_LE(gui::ProcessThreadCount(), threads);
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
-    // After the warm-up the heap stays within a few kB; a model, an image or
-    // a dialog kept per command is 0.5 kB or (much) more.
+    // With the toolkit's default settings every read's disabling and
+    // enabling of the controls leaves GTK 3 pictures of their symbolic icons
+    // in the colours of the fade, about 20 kB a command in this quick loop
+    // (the soak and bench/memory follow that cache over many commands; with
+    // the fades off the heap stays within a few kB here). The bound leaves
+    // some 8 kB a command above that: a dialog or a page kept per command
+    // (their GTK widgets alone are more) breaks it.
     const long growth = gui::HeapInUseKb() - memory;
     std::printf("heap in use grew by %ld kB over %d commands\n", growth, measured);
-    EXPECT_LT(growth, measured / 2L) << "kB over " << measured << " commands";
+    EXPECT_LT(growth, 32L * measured) << "kB over " << measured << " commands";
     EXPECT_TRUE(ConfigurationCommandsEnabled(frame));
 }
 
