@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Copies the screenshots that the README shows from a test run's output
-# (BUILD_DIR/screenshots, default build) into docs/.
+# (BUILD_DIR/screenshots, default build) into docs/. Make them with
+# scripts/test.sh, which runs the window tests under a window manager.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=${BUILD_DIR:-build}/screenshots

@@ -64,6 +64,8 @@ namespace
 {
 const unsigned int kAllPulseControls = 0xFFFFFFFF;
 const int kToolImageSize = 32;
+// About forty characters: a /dev name fits whole, a by-id name shows its tail.
+const wxString kPortFieldBound(wxT('0'), 40);
 
 // The widest of the texts in the status bar's font, plus the field's frame.
 int StatusFieldWidth(wxWindow* statusBar, const wxArrayString& texts, int minimum)
@@ -178,7 +180,10 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
     m_pMenuBar->Append(m_pHelpMenu, _("Help"));
     SetMenuBar(m_pMenuBar);
 
-    m_pStatusBar = new wxStatusBar(this, ID_STATUSBAR1, 0, wxT("ID_STATUSBAR1"));
+    // Still no size grip. A port name too long for its field loses its
+    // start, not its end: the end is what tells by-id names apart.
+    m_pStatusBar = new wxStatusBar(this, ID_STATUSBAR1, wxSTB_ELLIPSIZE_START | wxSTB_SHOW_TIPS,
+                                   wxT("ID_STATUSBAR1"));
     const int widths[4] = {-1, 50, 40, 30};
     const int styles[4] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
     m_pStatusBar->SetFieldsCount(4, widths);
@@ -321,7 +326,10 @@ void wx7386UtilityFrame::UpdateStatusFieldWidths()
     wxArrayString formats;
     formats.Add(wxT("8N1"));
     formats.Add(m_SerialPortInterface.GetProtocolString(-1, -1, -1));
-    const int widths[4] = {-1, StatusFieldWidth(m_pStatusBar, ports, 50),
+    // The port field is bounded so that a long name never pushes the rate
+    // and the format out of the window.
+    const int portBound = StatusFieldWidth(m_pStatusBar, wxArrayString(1, &kPortFieldBound), 50);
+    const int widths[4] = {-1, std::min(portBound, StatusFieldWidth(m_pStatusBar, ports, 50)),
                            StatusFieldWidth(m_pStatusBar, rates, 40),
                            StatusFieldWidth(m_pStatusBar, formats, 30)};
     m_pStatusBar->SetStatusWidths(4, widths);
@@ -330,17 +338,52 @@ void wx7386UtilityFrame::UpdateStatusFieldWidths()
 void wx7386UtilityFrame::ApplyGeometry()
 {
     m_pBoxSizer->SetSizeHints(this);
-    const wxSize minimum = GetSize();
+    m_minimumClientSize = GetClientSize();
+    m_storedGeometry = wxRect(m_nWindowXPosition, m_nWindowYPosition, m_nWindowWidth, m_nWindowHeight);
+    PlaceWindow();
+    // A reparenting window manager reports its frame only after the window
+    // is mapped, and the toolkit counted the window without it until then:
+    // the minimum would lack the frame and the stored size would gain it.
+    // When the frame becomes known, the placement is made again with it (a
+    // frame that is never reported, as with no window manager, changes
+    // nothing).
+    Bind(wxEVT_SIZE, &wx7386UtilityFrame::OnFrameExtents, this);
+}
+
+void wx7386UtilityFrame::OnFrameExtents(wxSizeEvent& event)
+{
+    event.Skip();
+    const wxSize chrome = GetSize() - GetClientSize();
+    if (chrome == m_chrome)
+        return;
+    // The frame is known now: place with it once the toolkit has finished
+    // the layout it is in (a resize asked for from within it is dropped).
+    // Later changes (a maximized window loses its borders) are the user's.
+    Unbind(wxEVT_SIZE, &wx7386UtilityFrame::OnFrameExtents, this);
+    m_chrome = chrome;
+    CallAfter(&wx7386UtilityFrame::PlaceWindow);
+}
+
+void wx7386UtilityFrame::PlaceWindow()
+{
+    m_chrome = GetSize() - GetClientSize();
+    const wxSize minimum = m_minimumClientSize + m_chrome;
     SetMinSize(minimum);
 
     const wxSize display = wxGetDisplaySize();
-    const int width = std::min(display.GetWidth(), std::max(m_nWindowWidth, minimum.GetWidth()));
-    const int height = std::min(display.GetHeight(), std::max(m_nWindowHeight, minimum.GetHeight()));
-    SetSize(width, height);
+    const int width = std::min(display.GetWidth(), std::max(m_storedGeometry.width, minimum.GetWidth()));
+    const int height = std::min(display.GetHeight(), std::max(m_storedGeometry.height, minimum.GetHeight()));
+    // Before the first show, set through the client size: the toolkit then
+    // shows the window at once instead of holding the show back for the
+    // frame's extents, a path on which it loses the position given before.
+    if (IsShown())
+        SetSize(width, height);
+    else
+        SetClientSize(width - m_chrome.x, height - m_chrome.y);
     m_nWindowWidth = width;
     m_nWindowHeight = height;
 
-    if (m_nWindowXPosition == -1 || m_nWindowYPosition == -1)
+    if (m_storedGeometry.x == -1 || m_storedGeometry.y == -1)
     {
         Centre(wxBOTH);
         const wxPoint position = GetPosition();
@@ -349,10 +392,10 @@ void wx7386UtilityFrame::ApplyGeometry()
     }
     else
     {
-        const int x = m_nWindowXPosition + width > display.GetWidth() ? display.GetWidth() - width
-                                                                      : m_nWindowXPosition;
-        const int y = m_nWindowYPosition + height > display.GetHeight() ? display.GetHeight() - height
-                                                                        : m_nWindowYPosition;
+        const int x = m_storedGeometry.x + width > display.GetWidth() ? display.GetWidth() - width
+                                                                      : m_storedGeometry.x;
+        const int y = m_storedGeometry.y + height > display.GetHeight() ? display.GetHeight() - height
+                                                                        : m_storedGeometry.y;
         Move(x, y);
         m_nWindowXPosition = x;
         m_nWindowYPosition = y;

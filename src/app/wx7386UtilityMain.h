@@ -148,6 +148,8 @@ private:
     bool PrepareFirmwareUpload();
 
     void ApplyGeometry();
+    void PlaceWindow();
+    void OnFrameExtents(wxSizeEvent& event);
     wxIcon LoadProgramIcon();
     wxString OperationWord() const;
     void HandleWorkerEvent(const wxString& message, int percentage, long status);
@@ -166,6 +168,12 @@ private:
     bool m_bAskingCancel;
     std::vector<HeldEvent> m_aHeldEvents;
     bool m_bClosing;
+    // The geometry as the store gave it, the client area that every page
+    // needs, and what the window adds around it (bars and the window
+    // manager's frame, as far as it is known yet).
+    wxRect m_storedGeometry;
+    wxSize m_minimumClientSize;
+    wxSize m_chrome;
     // The device library's messages go to message boxes while we exist.
     MessageNotifier m_previousNotifier;
 

@@ -31,6 +31,7 @@ const char* const kUnrecognizedProcessor = "Unrecognized processor";
 const char* const kClearQuestion = "Are you sure you want to clear the event buffer?";
 const int kCommands = 200;
 const int kWarmUp = 20;
+const int kMidway = kWarmUp + (kCommands - kWarmUp) / 2;
 // The program's three tries of a second for an answer.
 const int kTriesMs = 3000;
 
@@ -476,6 +477,7 @@ TEST_F(EndToEndSoak, TwoHundredCommandsWithFaultsEachEndAndLeaveTheWindowUsable)
     int index = 0;
     long residentStart = 0;
     long heapStart = 0;
+    long heapMidway = 0;
     for (Command command : {Command::Read, Command::Verify, Command::Write, Command::ClearEvents})
     {
         SCOPED_TRACE(std::string("clean ") + Name(command));
@@ -494,6 +496,11 @@ TEST_F(EndToEndSoak, TwoHundredCommandsWithFaultsEachEndAndLeaveTheWindowUsable)
             m_threads = m_maxThreads = gui::ProcessThreadCount();
             residentStart = gui::ProcessResidentKb();
             heapStart = gui::HeapInUseKb();
+        }
+        if (index == kMidway)
+        {
+            gui::Pump();
+            heapMidway = gui::HeapInUseKb();
         }
         step = Plan();
         SCOPED_TRACE("command " + std::to_string(index) + ": " + step.Describe());
@@ -522,18 +529,31 @@ TEST_F(EndToEndSoak, TwoHundredCommandsWithFaultsEachEndAndLeaveTheWindowUsable)
     gui::PumpUntil([this] { return gui::ProcessThreadCount() <= m_threads; }, std::chrono::seconds(5));
     const int threads = gui::ProcessThreadCount();
     const long residentGrowth = gui::ProcessResidentKb() - residentStart;
-    const long heapGrowth = gui::HeapInUseKb() - heapStart;
+    const long heapEnd = gui::HeapInUseKb();
+    const long heapGrowth = heapEnd - heapStart;
+    std::printf("soak heap: +%ld kB over commands %d to %d, +%ld kB over %d to %d\n", heapMidway - heapStart, kWarmUp,
+                kMidway, heapEnd - heapMidway, kMidway, kCommands);
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     std::printf("soak: %d commands in %lld s: %d results, %d messages, %d stopped (of %d cancel presses); "
                 "threads %d (at most %d), resident memory +%ld kB, heap +%ld kB\n",
                 kCommands, static_cast<long long>(seconds.count()), m_outcomes[0], m_outcomes[1], m_outcomes[2],
                 m_cancelsPressed, threads, m_maxThreads, residentGrowth, heapGrowth);
     EXPECT_LE(threads, m_threads) << "threads stayed behind";
-    // A leaked dialog, model copy or port per command would cost far more
-    // than 4 kB; the resident size only catches something gross (under
-    // AddressSanitizer it grows with the quarantine of freed memory).
-    const long measured = kCommands - kWarmUp;
-    EXPECT_LT(heapGrowth, 4 * measured) << "kB over " << measured << " commands";
+    // With the toolkit's default settings GTK 3 keeps a picture of a
+    // control's symbolic icons (spin arrows, choice arrows) for every colour
+    // of the fade when the control is enabled or disabled, for the life of
+    // the icon: the heap grows with the reads and resets of the soak, at a
+    // falling rate, and levels off (bench/memory, 1,000 commands). So the
+    // bound is on the rate: the second half of the commands grows the heap
+    // less than the first (the toolkit's cache fills; a growth of the
+    // program's own would not fall), and by under 24 kB a command (the
+    // toolkit's part is about 18 here; a leaked dialog, model copy or port
+    // per command costs more than the 6 kB left). The resident size only
+    // catches something gross (under AddressSanitizer it grows with the
+    // quarantine of freed memory).
+    const long half = kCommands - kMidway;
+    EXPECT_LT(heapEnd - heapMidway, heapMidway - heapStart) << "the heap's growth does not level off";
+    EXPECT_LT(heapEnd - heapMidway, 24 * half) << "kB over the last " << half << " commands";
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(residentGrowth, 64 * 1024L);
 #endif

@@ -436,7 +436,8 @@ TEST_F(FileCommandsSettingsTest, WrittenOnCloseAndReadAtTheNextStart)
     const wxSize size = frame->GetMinSize() + wxSize(60, 40);
     frame->SetSize(size);
     frame->Move(33, 44);
-    gui::Pump();
+    // The window manager moves the window in steps of its own.
+    ASSERT_TRUE(gui::WaitForPlacement(frame));
     const wxPoint position = frame->GetPosition();
     CloseFrame();
 
@@ -460,6 +461,7 @@ TEST_F(FileCommandsSettingsTest, WrittenOnCloseAndReadAtTheNextStart)
     }
 
     CreateFrameWithTwoPorts();
+    ASSERT_TRUE(gui::WaitForPlacement(frame));
     SerialPortInterface& again = frame->m_SerialPortInterface;
     EXPECT_EQ(again.GetSerialPortName(-1), secondPath);
     EXPECT_EQ(again.GetBaudRate(-1), 19200);
@@ -541,6 +543,7 @@ TEST_F(FileCommandsTest, WithoutAPortNothingIsReadAndTheSerialKeysStayOnClose)
                    {"FileSavePath", "/somewhere"}, {"FirmwareName", "fw.zip"}, {"WindowXPosition", "50"}});
     withClock = false;
     CreateFrame();
+    ASSERT_TRUE(gui::WaitForPlacement(frame));
     EXPECT_EQ(frame->m_SerialPortInterface.GetBaudRate(-1), 9600);
     EXPECT_EQ(frame->m_strFileSavePath, "");
     EXPECT_EQ(frame->m_strFirmwareName, "");

@@ -10,6 +10,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -24,6 +25,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#include "ProcessStatus.h"
 #include "SerialPort.h"
 #include "TimeSeam.h"
 
@@ -119,6 +121,92 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     }
 }
 
+// ---- window manager ----
+
+namespace
+{
+struct FrameRect
+{
+    int x, y, width, height;
+};
+
+// Where the X server has the window's frame (the window manager's
+// decoration around it included) and its inner window.
+bool FrameAndWindow(wxWindow* window, FrameRect& frame, FrameRect& inner)
+{
+    using GetWindowFn = void* (*)(void*);
+    using ExtentsFn = void (*)(void*, FrameRect*);
+    using OriginFn = int (*)(void*, int*, int*);
+    using LengthFn = int (*)(void*);
+    static auto getWindow = reinterpret_cast<GetWindowFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static auto extents = reinterpret_cast<ExtentsFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    static auto origin = reinterpret_cast<OriginFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
+    static auto width = reinterpret_cast<LengthFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
+    static auto height = reinterpret_cast<LengthFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
+    void* gdkWindow = getWindow && window ? getWindow(window->GetHandle()) : nullptr;
+    if (!gdkWindow || !extents || !origin || !width || !height)
+        return false;
+    extents(gdkWindow, &frame);
+    origin(gdkWindow, &inner.x, &inner.y);
+    inner.width = width(gdkWindow);
+    inner.height = height(gdkWindow);
+    return true;
+}
+}
+
+bool WindowManagerRunning()
+{
+    using ScreenFn = void* (*)();
+    using NameFn = const char* (*)(void*);
+    auto screen = reinterpret_cast<ScreenFn>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
+    auto name = reinterpret_cast<NameFn>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_get_window_manager_name"));
+    if (!screen || !name || !screen())
+        return false;
+    const char* wm = name(screen());
+    return wm && std::string(wm) != "unknown";
+}
+
+bool WaitForPlacement(wxWindow* window, std::chrono::milliseconds timeout)
+{
+    // The window manager maps, frames and moves the window in steps, and
+    // the toolkit learns of the frame only after that: wait until the
+    // toolkit's idea of the window matches the frame on the screen, then
+    // for nothing to change for a while.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto quiet = std::chrono::milliseconds(300);
+    auto since = std::chrono::steady_clock::now();
+    wxRect last;
+    wxSize lastClient;
+    for (;;)
+    {
+        Pump();
+        FrameRect frame{}, inner{};
+        const wxRect now(window->GetPosition(), window->GetSize());
+        // Framed, and the toolkit counts the frame: the window's outer
+        // rectangle is the frame's on the screen.
+        const bool framed = window->IsShownOnScreen() && FrameAndWindow(window, frame, inner)
+                            && frame.width > inner.width && frame.height > inner.height
+                            && now == wxRect(frame.x, frame.y, frame.width, frame.height);
+        const auto clock = std::chrono::steady_clock::now();
+        if (!framed || now != last || window->GetClientSize() != lastClient)
+        {
+            last = now;
+            lastClient = window->GetClientSize();
+            since = clock;
+        }
+        else if (clock - since >= quiet)
+            return true;
+        if (clock >= deadline)
+        {
+            std::fprintf(stderr, "window %d,%d %dx%d, frame on the screen %d,%d %dx%d (inner %d,%d %dx%d)\n",
+                         now.x, now.y, now.width, now.height, frame.x, frame.y, frame.width, frame.height,
+                         inner.x, inner.y, inner.width, inner.height);
+            return false;
+        }
+        wxMilliSleep(10);
+    }
+}
+
 // ---- screenshots ----
 
 namespace
@@ -142,7 +230,14 @@ wxImage RenderWindow(wxWindow* window)
     auto surfaceDestroy = reinterpret_cast<VoidFn>(dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
     auto data = reinterpret_cast<DataFn>(dlsym(RTLD_DEFAULT, "cairo_image_surface_get_data"));
     auto stride = reinterpret_cast<StrideFn>(dlsym(RTLD_DEFAULT, "cairo_image_surface_get_stride"));
-    const wxSize size = window->GetSize();
+    using LengthFn = int (*)(void*);
+    auto allocatedWidth = reinterpret_cast<LengthFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    auto allocatedHeight = reinterpret_cast<LengthFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+    // A top-level window's size counts the window manager's frame, which
+    // the toolkit does not draw: take what the toolkit has laid out.
+    wxSize size = window->GetSize();
+    if (window->IsTopLevel() && allocatedWidth && allocatedHeight)
+        size = wxSize(allocatedWidth(window->GetHandle()), allocatedHeight(window->GetHandle()));
     if (!draw || !createSurface || !create || !destroy || !flush || !surfaceDestroy || !data || !stride
         || size.x <= 0 || size.y <= 0)
         return wxImage();
@@ -217,19 +312,6 @@ wxString SaveScreenshot(wxWindow* window, const wxString& name)
 
 namespace
 {
-long StatusField(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-    {
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    }
-    return -1;
-}
-
 void NoSleep(unsigned long)
 {
 }
@@ -237,12 +319,12 @@ void NoSleep(unsigned long)
 
 int ProcessThreadCount()
 {
-    return static_cast<int>(StatusField("Threads"));
+    return static_cast<int>(ProcessStatusField("Threads"));
 }
 
 long ProcessResidentKb()
 {
-    return StatusField("VmRSS");
+    return ProcessStatusField("VmRSS");
 }
 
 long HeapInUseKb()

@@ -69,6 +69,13 @@ void Pump();
 bool PumpUntil(const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+// True when a window manager runs on the display (the tests that place,
+// size and frame windows need one: scripts/with-wm.sh starts openbox).
+bool WindowManagerRunning();
+// Pumps until the window manager has mapped and framed the window and its
+// position and size have stayed put for a moment; false after the bound.
+bool WaitForPlacement(wxWindow* window, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
 // Saves what the window shows as SCREENSHOT_DIR/<name>.png and returns the
 // path (empty on failure). A notebook page is selected first.
 wxString SaveScreenshot(wxWindow* window, const wxString& name);

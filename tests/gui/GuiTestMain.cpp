@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <unistd.h>
 
 namespace
@@ -36,23 +35,6 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
     ADD_FAILURE_AT(file.utf8_str().data(), line)
         << "toolkit assertion in " << func.utf8_str().data() << "(): " << cond.utf8_str().data()
         << (msg.empty() ? "" : " - ") << msg.utf8_str().data();
-}
-
-// Each step of a colour transition (a control enabled or disabled, a button
-// under the pointer) renders the theme's symbolic icons once more in that
-// colour, and GTK 3 keeps every such picture for the life of the icon: the
-// heap then grows with every command, and not by anything of ours. Without
-// animations a control has two colours only. The calls are looked up in the
-// already loaded toolkit.
-void TurnOffToolkitAnimations()
-{
-    using SettingsFn = void* (*)();
-    using SetFn = void (*)(void*, const char*, ...);
-    auto settings = reinterpret_cast<SettingsFn>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
-    auto set = reinterpret_cast<SetFn>(dlsym(RTLD_DEFAULT, "g_object_set"));
-    void* object = settings ? settings() : nullptr;
-    if (object && set)
-        set(object, "gtk-enable-animations", 0, static_cast<void*>(nullptr));
 }
 
 bool ListingOnly()
@@ -90,7 +72,6 @@ int main(int argc, char** argv)
     }
     wxSetAssertHandler(FailOnAssert);
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    TurnOffToolkitAnimations();
     if (!wxTheApp->CallOnInit())
     {
         wxEntryCleanup();

@@ -140,11 +140,21 @@ TEST_F(CommandTest, ScreenshotOfTheMainWindowAfterARead)
 {
     StartWith(SampleSettings());
     ReadOk();
+    // The picture is the README's: its status bar shows a port as on a
+    // user's PC, not the link in the test's folder.
+    const wxString port = frame->GetStatusBar()->GetStatusText(1);
+    frame->SetStatusText(wxT("/dev/ttyUSB0"), 1);
     const wxString path = gui::SaveScreenshot(frame, "main-window-after-read");
+    frame->SetStatusText(port, 1);
     ASSERT_FALSE(path.empty());
     wxImage image(path, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(image.IsOk());
-    EXPECT_EQ(image.GetSize(), frame->GetSize());
+    // The window's content: its size less the window manager's frame.
+    const wxSize frameSize = frame->GetSize();
+    EXPECT_LE(image.GetWidth(), frameSize.x);
+    EXPECT_LE(image.GetHeight(), frameSize.y);
+    EXPECT_GE(image.GetWidth(), frame->GetClientSize().x);
+    EXPECT_GT(image.GetHeight(), frame->GetClientSize().y);
     EXPECT_FALSE(gui::SaveScreenshot(frame->m_pSystemTab, "system-page-after-read").empty());
 }
 
@@ -531,11 +541,16 @@ TEST_F(CommandTest, AHundredCommandsLeaveThreadsWindowsAndMemoryFlat)
     // Helper threads of the toolkit may end meanwhile; ours must not pile up.
     EXPECT_LE(gui::ProcessThreadCount(), threads);
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
-    // After the warm-up the heap stays within a few kB; a model, an image or
-    // a dialog kept per command is 0.5 kB or (much) more.
+    // With the toolkit's default settings every read's disabling and
+    // enabling of the controls leaves GTK 3 pictures of their symbolic icons
+    // in the colours of the fade, about 20 kB a command in this quick loop
+    // (the soak and bench/memory follow that cache over many commands; with
+    // the fades off the heap stays within a few kB here). The bound leaves
+    // some 8 kB a command above that: a dialog or a page kept per command
+    // (their GTK widgets alone are more) breaks it.
     const long growth = gui::HeapInUseKb() - memory;
     std::printf("heap in use grew by %ld kB over %d commands\n", growth, measured);
-    EXPECT_LT(growth, measured / 2L) << "kB over " << measured << " commands";
+    EXPECT_LT(growth, 32L * measured) << "kB over " << measured << " commands";
     EXPECT_TRUE(ConfigurationCommandsEnabled(frame));
 }
 

@@ -5,6 +5,7 @@
 
 #include <wx/display.h>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/notebook.h>
 #include <wx/toolbar.h>
 #include <wx/choice.h>
@@ -190,6 +191,8 @@ TEST_F(MainWindowTest, WithoutSerialPortNothingIsReadAndWindowSitsTopLeftAtMinim
                    {"WindowXPosition", "40"}, {"WindowYPosition", "40"}, {"FileSavePath", "/somewhere"}});
     withClock = false;
     CreateFrame();
+    ASSERT_TRUE(gui::WindowManagerRunning()) << "run under scripts/with-wm.sh";
+    ASSERT_TRUE(gui::WaitForPlacement(frame));
     for (int field = 1; field <= 3; ++field)
         EXPECT_EQ(frame->GetStatusBar()->GetStatusText(field), "") << "field " << field;
     EXPECT_EQ(frame->GetPosition(), wxPoint(0, 0));
@@ -228,6 +231,9 @@ TEST_P(GeometryTest, StoredGeometryIsKeptWithinMinimumAndDisplay)
         keys.push_back({"WindowYPosition", c.y});
     StoreSettings(keys);
     CreateFrame();
+    // As the user sees it: framed and placed by the window manager.
+    ASSERT_TRUE(gui::WindowManagerRunning()) << "run under scripts/with-wm.sh";
+    ASSERT_TRUE(gui::WaitForPlacement(frame));
 
     const wxSize minimum = frame->GetMinSize();
     const wxSize display = wxGetDisplaySize();
@@ -343,4 +349,37 @@ TEST_F(MainWindowTest, QuitClosesWindowAndWritesTheStore)
     EXPECT_EQ(store.Read("SerialPort", ""), portPath);
     EXPECT_EQ(store.Read("BaudRate", 0L), 9600);
     EXPECT_EQ(store.Read("Parity", ""), "None");
+}
+
+TEST_F(MainWindowTest, ALongPortNameLeavesRateAndFormatInTheWindowAndShowsItsEnd)
+{
+    // A by-id name as udev makes them, over a hundred characters long.
+    ASSERT_TRUE(wxFileName::Mkdir(home + "/serial/by-id", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    portPath = home + "/serial/by-id/usb-Quorvex_Technologies_7386_GPS_Clock_Serial_Interface_QX7386-0123456789ABCDEF-if00-port0";
+    ASSERT_GE(portPath.length(), 100u);
+    ASSERT_TRUE(clock.Start());
+    ASSERT_TRUE(clock.CreateLink(std::string(portPath.utf8_str())));
+    CreateFrame();
+    frame->SetSize(frame->GetMinSize());
+    gui::PumpUntil([this] { return frame->GetSize() == frame->GetMinSize(); }, std::chrono::seconds(5));
+    wxStatusBar* bar = frame->GetStatusBar();
+    bar->Refresh();
+    bar->Update();
+    gui::Pump();
+
+    EXPECT_EQ(bar->GetStatusText(1), portPath) << "the field keeps the whole name";
+    const int width = bar->GetClientSize().x;
+    for (int field = 2; field <= 3; ++field)
+    {
+        wxRect rect;
+        ASSERT_TRUE(bar->GetFieldRect(field, rect));
+        EXPECT_LE(rect.GetRight(), width) << "field " << field << " is pushed out of the window";
+        EXPECT_GE(rect.width, bar->GetTextExtent(bar->GetStatusText(field)).x) << "field " << field;
+    }
+    wxRect port;
+    ASSERT_TRUE(bar->GetFieldRect(1, port));
+    EXPECT_LT(port.width, bar->GetTextExtent(portPath).x) << "the port field is not bounded";
+    // What does not fit is left out at the start, so the end shows.
+    EXPECT_TRUE(bar->HasFlag(wxSTB_ELLIPSIZE_START));
+    EXPECT_TRUE(bar->GetField(1).IsEllipsized());
 }
