@@ -266,12 +266,5 @@ TEST_F(WindowPlacementTest, AtTheMinimumSizeEveryControlOfEveryPageIsWhole)
     };
     EXPECT_TRUE(smallPages.empty()) << "pages smaller than they need at the window's minimum size "
                                     << frame->GetSize().x << "x" << frame->GetSize().y << ":" << list(smallPages);
-    if (!smallPages.empty() || cuts.empty())
-        return;
-    // Each page had the size it asks for, so what is cut is cut inside the
-    // page: the "Pulse Period:" label column of the pulse page leaves its
-    // hundredths fields 3 px short, a sizing of the page itself.
-    GTEST_SKIP() << "page-internal clip (the pulse page's \"Pulse Period:\" label against its hundredths "
-                    "fields), not the window's minimum size; "
-                 << cuts.size() << " control(s):" << list(cuts);
+    EXPECT_TRUE(cuts.empty()) << "controls cut at the window's minimum size:" << list(cuts);
 }
