@@ -135,6 +135,16 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
                 continue;
             }
 
+            // Another setting's well-formed answer uses a try like any line
+            // that is not the answer, and never reaches the fallbacks of the
+            // model and processor queries below. Parsed into a scratch model,
+            // so nothing of it is stored.
+            if (MyDevice().ParseResponseString(strAnswer))
+            {
+                --nTries;
+                continue;
+            }
+
             if (strTxCommand == "ZM")
             {
                 if (strAnswer.Last() == '?')

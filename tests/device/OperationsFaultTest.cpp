@@ -150,6 +150,14 @@ const FaultRow kRows[] = {
     {"ExtraValidLineBeforeEveryAnswer", FaultOnRead(Kind::PreviousAnswerBefore), true, nullptr, 0, 37, ReadAll,
      {}},
     {"EveryAnswerLineRepeated", FaultOnRead(Kind::RepeatAnswer), true, nullptr, 0, 37, ReadAll, {}},
+    // The model and processor queries have fallbacks for an unparsed
+    // answer; a stray answer of another setting must not reach them.
+    {"ExtraValidLineBeforeTheModelAndProcessorAnswers",
+     [](Context& c) {
+         Fault(Kind::PreviousAnswerBefore, "ZM")(c);
+         Fault(Kind::PreviousAnswerBefore, "PT")(c);
+     },
+     true, nullptr, 0, 37, ReadAll, {}},
     {"AnswerWithAnotherSettingsHeader", Fault(Kind::AnswerOf, "9,0PM", "9,1PM"), false, kProblem,
      eWORKERSTATUS_NO_VALID_RESPONSE, 6,
      [](const MyDevice& d, Context&) {
