@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -53,6 +54,22 @@ std::string FollowLinks(std::string path)
         path = next;
     }
     return path;
+}
+
+// Read without setting it: umask() would change it for every thread.
+mode_t CurrentUmask()
+{
+    FILE* status = std::fopen("/proc/self/status", "re");
+    unsigned mask = 022;
+    if (status)
+    {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1)
+                break;
+        std::fclose(status);
+    }
+    return static_cast<mode_t>(mask & 0777);
 }
 
 bool WriteAll(int fd, const std::string& text)
@@ -98,22 +115,23 @@ SaveResult ReplaceFile(const wxString& path, const std::string& text)
         return eSAVE_OPEN_FAILED;
 
     // A new file gets the mode a plain create would give it.
-    mode_t mode = st.st_mode & 07777;
-    if (!exists)
-    {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
+    const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
 
-    std::string temporary = prefix + "." + name + ".XXXXXX";
+    // A short name of its own, so that a long target name cannot push the
+    // temporary one past the file system's limit.
+    std::string temporary = prefix + ".7386save.XXXXXX";
     const int fd = mkostemp(&temporary[0], O_CLOEXEC);
     if (fd < 0)
         return exists ? eSAVE_WRITE_FAILED : eSAVE_OPEN_FAILED;
-    // The owner too, where this user may give it (root may; others keep their own).
+    // Group and owner each where this user may give them; the mode where
+    // the file system keeps one (vfat refuses the change, not the save).
     if (exists)
-        (void)!fchown(fd, st.st_uid, st.st_gid);
-    const bool written = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    {
+        (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+        (void)!fchown(fd, st.st_uid, static_cast<gid_t>(-1));
+    }
+    (void)!fchmod(fd, mode);
+    const bool written = WriteAll(fd, text) && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
     if (!written || !closed || rename(temporary.c_str(), target.c_str()) != 0)
     {

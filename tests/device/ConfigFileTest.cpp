@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -430,6 +431,29 @@ TEST_F(ConfigFile, AReplacedFileKeepsItsPermissions)
     ASSERT_TRUE(d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp));
     struct stat st = {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// The temporary file beside the target must fit wherever the target does.
+TEST_F(ConfigFile, AFileOfTheLongestNameIsSavedAndReplaced)
+{
+    const fs::path path = Path((std::string(NAME_MAX - 6, 'n') + ".7386").c_str());
+    MyDevice d;
+    SettingsTest::FillModel(d);
+    ASSERT_TRUE(d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp));
+    ASSERT_TRUE(d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp));
+    EXPECT_EQ(ReadBytes(path), ReadBytes(kGolden));
+}
+
+TEST_F(ConfigFile, ANewFileTakesTheModeOfTheUsersMask)
+{
+    const mode_t old = umask(027);
+    MyDevice d;
+    const bool saved = d.SaveConfigurationFile(ToWx(Path("new.7386")), "1.4", kTimestamp);
+    umask(old);
+    ASSERT_TRUE(saved);
+    struct stat st = {};
+    ASSERT_EQ(stat(Path("new.7386").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
