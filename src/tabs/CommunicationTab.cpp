@@ -249,7 +249,8 @@ CommunicationTab::CommunicationTab(wxWindow* parent, wxWindowID, const wxPoint&,
     {
         m_lineGroup[nPort].Add(m_pBaudRate[nPort]).Add(m_pDataBits[nPort]).Add(m_pParity[nPort])
             .Add(m_pStopBits[nPort]);
-        m_broadcastGroup[nPort].Add(m_pBroadcastType[nPort]).Add(m_pBroadcastRate[nPort])
+        // The first type after "Interrogate" is the first that sends at a rate.
+        m_broadcastGroup[nPort].Add(m_pBroadcastType[nPort], 1).Add(m_pBroadcastRate[nPort])
             .Add(m_pBroadcastTimeReference[nPort]);
         m_broadcastGroup[nPort].SetAfterFill([this, nPort]() {
             wxCommandEvent event(wxEVT_CHOICE, nPort == 0 ? ID_CHOICE_COMPORT1BROADCASTTYPE

@@ -103,6 +103,8 @@ IRIGTab::IRIGTab(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&,
     SetSizer(m_pTopSizer);
     m_pTopSizer->Fit(this);
     m_pTopSizer->SetSizeHints(this);
+
+    m_channelAGroup.Add(m_pChannelAModeChoice).Add(m_pChannelATimeReferenceChoice);
 }
 
 IRIGTab::~IRIGTab()

@@ -4,6 +4,8 @@
 #include <wx/panel.h>
 #include <wx/arrstr.h>
 
+#include "SettingGroup.h"
+
 class wxChoice;
 class wxStaticText;
 class wxBoxSizer;
@@ -51,6 +53,7 @@ protected:
 private:
     MyDevice* m_pDevice;
     wxBoxSizer* m_pTopSizer;
+    SettingGroup m_channelAGroup;
 
     wxDECLARE_EVENT_TABLE();
 };

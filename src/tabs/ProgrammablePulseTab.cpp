@@ -375,6 +375,7 @@ ProgrammablePulseTab::ProgrammablePulseTab(wxWindow* parent, wxWindowID, const w
     for (size_t i = 1; i < WXSIZEOF(order); ++i)
         order[i]->MoveAfterInTabOrder(order[i - 1]);
 
+    m_irigGroup.Add(m_pIrigModeChoice).Add(m_pIrigTimeReferenceChoice);
     m_alarmGroup.Add(m_pAlarmDaySpin).Add(m_pAlarmHoursSpin).Add(m_pAlarmMinutes).Add(m_pAlarmSeconds)
         .Add(m_pAlarmHundredths);
 }

@@ -207,6 +207,7 @@ private:
     wxBoxSizer* m_pPointColumn;
 
     // The alarm time mark travels in one write command.
+    SettingGroup m_irigGroup;
     SettingGroup m_alarmGroup;
 
     wxDECLARE_EVENT_TABLE();

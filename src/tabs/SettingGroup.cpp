@@ -6,17 +6,17 @@
 SettingGroup::~SettingGroup()
 {
     // The tab's members go before its child windows do.
-    for (wxChoice* pChoice : m_choices)
-        pChoice->Unbind(wxEVT_CHOICE, &SettingGroup::OnChoice, this);
+    for (const auto& choice : m_choices)
+        choice.first->Unbind(wxEVT_CHOICE, &SettingGroup::OnChoice, this);
     for (SettingSpinCtrl* pSpin : m_spins)
         pSpin->SetEditHandler(nullptr);
     for (TimeField* pField : m_fields)
         pField->SetEditHandler(nullptr);
 }
 
-SettingGroup& SettingGroup::Add(wxChoice* pChoice)
+SettingGroup& SettingGroup::Add(wxChoice* pChoice, int fillItem)
 {
-    m_choices.push_back(pChoice);
+    m_choices.emplace_back(pChoice, fillItem);
     // On the choice itself, so that the group is whole before the tab's own
     // handler sees the selection.
     pChoice->Bind(wxEVT_CHOICE, &SettingGroup::OnChoice, this);
@@ -40,11 +40,12 @@ SettingGroup& SettingGroup::Add(TimeField* pField)
 bool SettingGroup::FillUnset()
 {
     bool bFilled = false;
-    for (wxChoice* pChoice : m_choices)
+    for (const auto& choice : m_choices)
     {
-        if (pChoice->GetSelection() == wxNOT_FOUND && pChoice->GetCount() > 0)
+        wxChoice* pChoice = choice.first;
+        if (pChoice->GetSelection() == wxNOT_FOUND && choice.second < static_cast<int>(pChoice->GetCount()))
         {
-            pChoice->SetSelection(0);
+            pChoice->SetSelection(choice.second);
             bFilled = true;
         }
     }

@@ -4,6 +4,7 @@
 #include <wx/choice.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class SettingSpinCtrl;
@@ -21,7 +22,10 @@ public:
     SettingGroup& operator=(const SettingGroup&) = delete;
     ~SettingGroup();
 
-    SettingGroup& Add(wxChoice* pChoice);
+    // fillItem: the item a choice without selection takes. A choice that
+    // decides whether the other members count takes the item that keeps
+    // them, so that the user's edit of one is not switched off at once.
+    SettingGroup& Add(wxChoice* pChoice, int fillItem = 0);
     SettingGroup& Add(SettingSpinCtrl* pSpin);
     SettingGroup& Add(TimeField* pField);
     // Runs after members were given a value, so that a rule that depends on
@@ -34,7 +38,7 @@ public:
 private:
     void OnChoice(wxCommandEvent& event);
 
-    std::vector<wxChoice*> m_choices;
+    std::vector<std::pair<wxChoice*, int>> m_choices;
     std::vector<SettingSpinCtrl*> m_spins;
     std::vector<TimeField*> m_fields;
     std::function<void()> m_afterFill;

@@ -128,7 +128,8 @@ SystemTab::SystemTab(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
     Connect(ID_SPINCTRL_OUTOFLOCK_UNLOCK, wxEVT_SPINCTRL,
             wxSpinEventHandler(SystemTab::OnSpinCtrlChange));
 
-    m_outOfLockGroup.Add(m_pOutOfLockMode).Add(m_pUnlockDelay);
+    m_frontPanelGroup.Add(m_pFrontPanelKeypad).Add(m_pFrontPanelBacklight);
+    m_outOfLockGroup.Add(m_pOutOfLockMode, eOUTOFLOCK_UNLOCK_DELAY).Add(m_pUnlockDelay);
     m_outOfLockGroup.SetAfterFill([this]() {
         wxCommandEvent event(wxEVT_CHOICE, ID_CHOICE_OUTOFLOCK_MODE);
         event.SetEventObject(m_pOutOfLockMode);

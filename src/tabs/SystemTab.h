@@ -55,6 +55,7 @@ private:
     wxBoxSizer* m_pTopSizer;
 
     // The out-of-lock mode and its delay travel in one write command.
+    SettingGroup m_frontPanelGroup;
     SettingGroup m_outOfLockGroup;
 };
 

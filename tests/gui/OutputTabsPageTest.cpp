@@ -742,11 +742,13 @@ TEST_F(OutputTabsPageTest, IrigChoicesOfOutputBAreMirroredOnTheIrigPage)
     Select(page->m_pIrigTimeReferenceChoice, 1);
     EXPECT_EQ("Local", m_pIrig->m_pChannelBTimeReferenceChoice->GetStringSelection());
 
-    // With either choice empty the row stays as it was.
+    // The two travel in one command: a pick with the other choice empty
+    // gives it its first item, and the row takes both.
     page->m_pIrigTimeReferenceChoice->SetSelection(wxNOT_FOUND);
     Select(page->m_pIrigModeChoice, 0);
-    EXPECT_EQ("On", m_pIrig->m_pChannelBModeChoice->GetStringSelection());
-    EXPECT_EQ("Local", m_pIrig->m_pChannelBTimeReferenceChoice->GetStringSelection());
+    EXPECT_EQ("UTC", page->m_pIrigTimeReferenceChoice->GetStringSelection());
+    EXPECT_EQ("Off", m_pIrig->m_pChannelBModeChoice->GetStringSelection());
+    EXPECT_EQ("UTC", m_pIrig->m_pChannelBTimeReferenceChoice->GetStringSelection());
     EXPECT_EQ(-1, m_device.GetIrigMode(1, -1)); // the model is not touched
 }
 

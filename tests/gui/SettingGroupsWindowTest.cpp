@@ -111,7 +111,7 @@ public:
     wxWindow* Page(int page) { return frame->m_pNotebook->GetPage(page); }
 };
 
-enum { SYSTEM, COMMUNICATION, TIME, IRIG, PULSE_A };
+enum { SYSTEM, COMMUNICATION, TIME, IRIG, PULSE_A, PULSE_B };
 
 struct Control
 {
@@ -144,6 +144,27 @@ TEST_F(SettingGroupsWindowTest, OneEditGivesTheWholeGroupAValueThatWriteAndSaveK
           [](SettingGroupsWindowTest& t) { Select(Find<wxChoice>(t.Page(SYSTEM), "ID_CHOICE_OUTOFLOCK_MODE"), 2); },
           { { SYSTEM, "ID_CHOICE_OUTOFLOCK_MODE" }, { SYSTEM, "ID_SPINCTRL_OUTOFLOCK_UNLOCK" } },
           { "Unlock Delay", "1" }, "1LK" },
+        { "unlock delay by arrow, mode blank", "LK:",
+          [](SettingGroupsWindowTest& t) { ArrowUp(Find<wxSpinCtrl>(t.Page(SYSTEM), "ID_SPINCTRL_OUTOFLOCK_UNLOCK")); },
+          { { SYSTEM, "ID_CHOICE_OUTOFLOCK_MODE" }, { SYSTEM, "ID_SPINCTRL_OUTOFLOCK_UNLOCK" } },
+          { "Unlock Delay", "2" }, "2LK" },
+        { "front panel keypad chosen", "FP:",
+          [](SettingGroupsWindowTest& t) {
+              Select(Find<wxChoice>(t.Page(SYSTEM), "ID_CHOICE_FRONTPANEL_KEYBOARD"), 1);
+          },
+          { { SYSTEM, "ID_CHOICE_FRONTPANEL_KEYBOARD" }, { SYSTEM, "ID_CHOICE_FRONTPANEL_BACKLIGHT" } },
+          { "Locked", "Off" }, "1,0FP" },
+        { "IRIG A mode chosen", "IRA:",
+          [](SettingGroupsWindowTest& t) { Select(Find<wxChoice>(t.Page(IRIG), "ID_CHOICE2"), 1); },
+          { { IRIG, "ID_CHOICE2" }, { IRIG, "ID_CHOICE3" } }, { "On", "UTC" }, "1,0,0IR" },
+        { "IRIG B mode chosen on pulse B", "IRB:",
+          [](SettingGroupsWindowTest& t) {
+              Select(Find<wxChoice>(t.Page(PULSE_B), "ID_CHOICE1"), 3);
+              Select(Find<wxChoice>(t.Page(PULSE_B), "ID_IRIGMODE_SELECT"), 1);
+          },
+          { { PULSE_B, "ID_IRIGMODE_SELECT" }, { PULSE_B, "ID_IRIGTIMEMODE_SELECT" }, { IRIG, "ID_CHOICE1" },
+            { IRIG, "ID_CHOICE4" } },
+          { "On", "UTC", "On", "UTC" }, "1,0,1IR" },
         { "COM 1 broadcast type chosen", "BR1:",
           [](SettingGroupsWindowTest& t) {
               Select(Find<wxChoice>(t.Page(COMMUNICATION), "ID_CHOICE_COMPORT1BROADCASTTYPE"), 1);
@@ -155,7 +176,7 @@ TEST_F(SettingGroupsWindowTest, OneEditGivesTheWholeGroupAValueThatWriteAndSaveK
           [](SettingGroupsWindowTest& t) { ArrowUp(Find<wxSpinCtrl>(t.Page(COMMUNICATION), "ID_SPINCTRL4")); },
           { { COMMUNICATION, "ID_CHOICE_COMPORT2BROADCASTTYPE" }, { COMMUNICATION, "ID_SPINCTRL4" },
             { COMMUNICATION, "ID_CHOICE16" } },
-          { "Interrogate", "1", "UTC" }, "0,1,0,1BR" },
+          { "ASCII STD", "1", "UTC" }, "1,1,0,1BR" },
         { "COM 2 baud rate chosen", "UB:",
           [](SettingGroupsWindowTest& t) { Select(Find<wxChoice>(t.Page(COMMUNICATION), "ID_CHOICE5"), 2); },
           { { COMMUNICATION, "ID_CHOICE5" }, { COMMUNICATION, "ID_CHOICE6" }, { COMMUNICATION, "ID_CHOICE7" },
@@ -224,8 +245,8 @@ TEST_F(SettingGroupsWindowTest, FieldsWithoutValueVerifyWithAnEmptyProgramField)
 {
     ASSERT_TRUE(Read());
     Open(FileWithout({ "LT:", "PF:", "ALB:" }));
-    EXPECT_EQ(Shown(Find(Page(PULSE_A + 1), "ID_SPINCTRL7")), "");
-    EXPECT_EQ(Shown(Find(Page(PULSE_A + 1), "ID_SPINCTRL5")), "");
+    EXPECT_EQ(Shown(Find(Page(PULSE_B), "ID_SPINCTRL7")), "");
+    EXPECT_EQ(Shown(Find(Page(PULSE_B), "ID_SPINCTRL5")), "");
     EXPECT_EQ(Verify(), (std::vector<std::string>{
                             "Local Time Offset||+5:45",
                             "Programmable Pulse B Frequency||250",
