@@ -138,6 +138,9 @@ TEST_F(OperationsEndToEnd, VerifyAfterAChangeOnTheClockShowsExactlyThatField)
 
     m_device.ResetSettings();
     ASSERT_TRUE(RunCommand(eOPERATION_READ));
+    // The read's last command has no answer: the clock may log it after the
+    // run ended, and it must not land in the first verify's log.
+    LogOf(37);
     const FieldMap program = ModelSettingFields(m_device);
 
     for (const Change& change : changes)
