@@ -261,9 +261,6 @@ std::vector<wxString> MyDevice::GetSettingLines() const
 
 int MyDevice::LoadConfigurationFile(const wxString& path)
 {
-    if (path.empty())
-        return -1;
-
     int fd = -1;
     if (OpenRegularFile(path, CONFIGFILE_MAX_BYTES, fd) != eREGULARFILE_OK)
         return -1;

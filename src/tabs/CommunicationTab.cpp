@@ -460,16 +460,11 @@ void CommunicationTab::CompareControlValues(wxArrayString& lines)
         compareChoice(nPort, { "COM %d Broadcast Type\t%s\t%s", m_pBroadcastType[nPort],
                                &MyDevice::GetBroadcastType, &MyDevice::GetBroadcastTypeString });
 
-        // A rate that shows no value compares as none, never as the model's.
-        SettingSpinCtrl* pRate = m_pBroadcastRate[nPort];
-        const int nDeviceRate = m_pDevice->GetBroadcastRate(nPort);
-        const int nProgramRate = pRate->GetValue();
-        const bool bProgramSet = !pRate->IsUnset();
-        const bool bDeviceSet = pRate->IsInRange(nDeviceRate);
-        if (ValuesDiffer(bProgramSet, nProgramRate, bDeviceSet, nDeviceRate))
-            lines.Add(WithoutMissingValues(wxString::Format(_("COM %d Broadcast Rate\t%d\t%d"), nPort + 1,
-                                                            nProgramRate, nDeviceRate),
-                                           bProgramSet, bDeviceSet));
+        AddSpinCtrlDifference(lines, m_pBroadcastRate[nPort], m_pDevice->GetBroadcastRate(nPort),
+                              [nPort](int nProgram, int nDevice) {
+                                  return wxString::Format(_("COM %d Broadcast Rate\t%d\t%d"), nPort + 1,
+                                                          nProgram, nDevice);
+                              });
 
         compareChoice(nPort, { "COM %d Broadcast Time Reference\t%s\t%s",
                                m_pBroadcastTimeReference[nPort],

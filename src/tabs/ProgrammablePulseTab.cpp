@@ -733,14 +733,11 @@ void ProgrammablePulseTab::CompareControlValues(wxArrayString& lines)
 
     if (m_eOutputChannel == eOUTPUTCHANNEL_B)
     {
-        device = d->GetPulseFrequency(channel);
-        program = m_pFrequencySpin->GetValue();
-        const bool programSet = !m_pFrequencySpin->IsUnset();
-        const bool deviceSet = m_pFrequencySpin->IsInRange(device);
-        if (ValuesDiffer(programSet, program, deviceSet, device))
-            lines.Add(WithoutMissingValues(
-                wxString::Format(_("Programmable Pulse %c Frequency\t%d\t%d"), letter, program, device), programSet,
-                deviceSet));
+        AddSpinCtrlDifference(lines, m_pFrequencySpin, d->GetPulseFrequency(channel),
+                              [letter](int nProgram, int nDevice) {
+                                  return wxString::Format(_("Programmable Pulse %c Frequency\t%d\t%d"), letter,
+                                                          nProgram, nDevice);
+                              });
 
         program = m_pIrigModeChoice->GetSelection();
         device = d->GetIrigMode(eOUTPUTCHANNEL_B, -1);

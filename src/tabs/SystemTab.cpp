@@ -258,14 +258,10 @@ void SystemTab::CompareControlValues(wxArrayString& lines)
                                        ChoiceText(nProgram, text(nProgram)),
                                        ChoiceText(nDevice, text(nDevice))));
     };
-    // A delay that shows no value compares as none, never as the model's.
     auto compareNumber = [&](const char* pszFormat, SettingSpinCtrl* pControl, int nDevice) {
-        const bool bProgramSet = !pControl->IsUnset();
-        const int nProgram = pControl->GetValue();
-        const bool bDeviceSet = pControl->IsInRange(nDevice);
-        if (ValuesDiffer(bProgramSet, nProgram, bDeviceSet, nDevice))
-            lines.Add(WithoutMissingValues(
-                wxString::Format(wxGetTranslation(pszFormat), nProgram, nDevice), bProgramSet, bDeviceSet));
+        AddSpinCtrlDifference(lines, pControl, nDevice, [pszFormat](int nProgram, int nDeviceValue) {
+            return wxString::Format(wxGetTranslation(pszFormat), nProgram, nDeviceValue);
+        });
     };
     MyDevice* d = m_pDevice;
 

@@ -1,5 +1,7 @@
 #include "VerifyLine.h"
 
+#include "SettingSpinCtrl.h"
+
 #include <wx/arrstr.h>
 #include <wx/tokenzr.h>
 
@@ -13,4 +15,14 @@ wxString WithoutMissingValues(const wxString& strLine, bool bProgramHasValue, bo
     if (!bDeviceHasValue)
         fields[2].clear();
     return fields[0] + wxT("\t") + fields[1] + wxT("\t") + fields[2];
+}
+
+void AddSpinCtrlDifference(wxArrayString& lines, const SettingSpinCtrl* pControl, int nDevice,
+                           const std::function<wxString(int nProgram, int nDevice)>& format)
+{
+    const bool bProgramSet = !pControl->IsUnset();
+    const int nProgram = pControl->GetValue();
+    const bool bDeviceSet = pControl->IsInRange(nDevice);
+    if (ValuesDiffer(bProgramSet, nProgram, bDeviceSet, nDevice))
+        lines.Add(WithoutMissingValues(format(nProgram, nDevice), bProgramSet, bDeviceSet));
 }
