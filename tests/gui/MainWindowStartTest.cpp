@@ -381,5 +381,10 @@ TEST_F(MainWindowTest, ALongPortNameLeavesRateAndFormatInTheWindowAndShowsItsEnd
     EXPECT_LT(port.width, bar->GetTextExtent(portPath).x) << "the port field is not bounded";
     // What does not fit is left out at the start, so the end shows.
     EXPECT_TRUE(bar->HasFlag(wxSTB_ELLIPSIZE_START));
-    EXPECT_TRUE(bar->GetField(1).IsEllipsized());
+    // The bar ellipsizes when it paints, which a loaded display may put off.
+    EXPECT_TRUE(gui::PumpUntil([bar] {
+        bar->Refresh();
+        bar->Update();
+        return bar->GetField(1).IsEllipsized();
+    }, std::chrono::seconds(10)));
 }

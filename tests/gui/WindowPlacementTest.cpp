@@ -220,13 +220,23 @@ TEST_F(WindowPlacementTest, AtTheMinimumSizeEveryControlOfEveryPageIsWhole)
     // The page's part: inside that size no control of it is squeezed.
     std::vector<std::string> smallPages, cuts;
     auto check = [&](wxWindow* page, const std::string& where) {
-        gui::Pump();
-        const wxSize size = page->GetSize();
-        const wxSize wanted = page->GetEffectiveMinSize();
-        if (size.x < wanted.x || size.y < wanted.y)
-            smallPages.push_back(where + ": " + std::to_string(size.x) + "x" + std::to_string(size.y) + " of "
-                                 + std::to_string(wanted.x) + "x" + std::to_string(wanted.y));
-        FindCutControls(page, page, where, cuts);
+        // GTK lays the page out again on a later frame after a pick shows
+        // or hides fields, and a loaded display draws later still: a cut
+        // counts when it stays.
+        std::vector<std::string> small, cut;
+        gui::PumpUntil([&] {
+            small.clear();
+            cut.clear();
+            const wxSize size = page->GetSize();
+            const wxSize wanted = page->GetEffectiveMinSize();
+            if (size.x < wanted.x || size.y < wanted.y)
+                small.push_back(where + ": " + std::to_string(size.x) + "x" + std::to_string(size.y) + " of "
+                                + std::to_string(wanted.x) + "x" + std::to_string(wanted.y));
+            FindCutControls(page, page, where, cut);
+            return small.empty() && cut.empty();
+        }, std::chrono::seconds(2));
+        smallPages.insert(smallPages.end(), small.begin(), small.end());
+        cuts.insert(cuts.end(), cut.begin(), cut.end());
     };
     for (size_t i = 0; i < notebook->GetPageCount(); ++i)
     {
