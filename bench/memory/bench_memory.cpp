@@ -1,7 +1,8 @@
 // Memory and threads of the whole program over many device commands: the
 // real main window against the simulated clock, Read and Write in turn and
-// a moment apart as a user gives them, with the toolkit's default settings. The same run with the toolkit's animations
-// off is the yardstick: what grows only with them grows inside the toolkit.
+// a moment apart as a user gives them, with the toolkit's default settings.
+// The same run with the toolkit's animations off is the yardstick: what
+// grows only with them grows inside the toolkit.
 //
 // Usage (an X display with a window manager, as scripts/test.sh makes one):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" scripts/with-wm.sh

@@ -252,12 +252,6 @@ CommunicationTab::CommunicationTab(wxWindow* parent, wxWindowID, const wxPoint&,
         // The first type after "Interrogate" is the first that sends at a rate.
         m_broadcastGroup[nPort].Add(m_pBroadcastType[nPort], 1).Add(m_pBroadcastRate[nPort])
             .Add(m_pBroadcastTimeReference[nPort]);
-        m_broadcastGroup[nPort].SetAfterFill([this, nPort]() {
-            wxCommandEvent event(wxEVT_CHOICE, nPort == 0 ? ID_CHOICE_COMPORT1BROADCASTTYPE
-                                                          : ID_CHOICE_COMPORT2BROADCASTTYPE);
-            event.SetEventObject(m_pBroadcastType[nPort]);
-            OnBroadcastTypeSelect(event);
-        });
     }
 }
 

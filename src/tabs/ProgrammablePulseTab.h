@@ -206,7 +206,8 @@ private:
     wxBoxSizer* m_pSecondColonColumn;
     wxBoxSizer* m_pPointColumn;
 
-    // The alarm time mark travels in one write command.
+    // One write command each: output B's IRIG mode and time reference, the
+    // alarm time mark.
     SettingGroup m_irigGroup;
     SettingGroup m_alarmGroup;
 

@@ -65,8 +65,6 @@ bool SettingGroup::FillUnset()
             bFilled = true;
         }
     }
-    if (bFilled && m_afterFill)
-        m_afterFill();
     return bFilled;
 }
 

@@ -3,7 +3,6 @@
 
 #include <wx/choice.h>
 
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -24,13 +23,12 @@ public:
 
     // fillItem: the item a choice without selection takes. A choice that
     // decides whether the other members count takes the item that keeps
-    // them, so that the user's edit of one is not switched off at once.
+    // them, so that the user's edit of one is not switched off at once: the
+    // tab's rule enables for that item what it enables for no selection, so
+    // the fill needs no rule run again.
     SettingGroup& Add(wxChoice* pChoice, int fillItem = 0);
     SettingGroup& Add(SettingSpinCtrl* pSpin);
     SettingGroup& Add(TimeField* pField);
-    // Runs after members were given a value, so that a rule that depends on
-    // one of them can follow.
-    void SetAfterFill(std::function<void()> afterFill) { m_afterFill = std::move(afterFill); }
 
     // Gives every member without a value one; true when any changed.
     bool FillUnset();
@@ -41,7 +39,6 @@ private:
     std::vector<std::pair<wxChoice*, int>> m_choices;
     std::vector<SettingSpinCtrl*> m_spins;
     std::vector<TimeField*> m_fields;
-    std::function<void()> m_afterFill;
 };
 
 #endif

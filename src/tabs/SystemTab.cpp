@@ -130,11 +130,6 @@ SystemTab::SystemTab(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&
 
     m_frontPanelGroup.Add(m_pFrontPanelKeypad).Add(m_pFrontPanelBacklight);
     m_outOfLockGroup.Add(m_pOutOfLockMode, eOUTOFLOCK_UNLOCK_DELAY).Add(m_pUnlockDelay);
-    m_outOfLockGroup.SetAfterFill([this]() {
-        wxCommandEvent event(wxEVT_CHOICE, ID_CHOICE_OUTOFLOCK_MODE);
-        event.SetEventObject(m_pOutOfLockMode);
-        OnChoiceSelect(event);
-    });
 }
 
 void SystemTab::SetDeviceInterface(MyDevice* pDevice)

@@ -54,7 +54,8 @@ private:
 
     wxBoxSizer* m_pTopSizer;
 
-    // The out-of-lock mode and its delay travel in one write command.
+    // One write command each: the front panel, the out-of-lock mode with
+    // its delay.
     SettingGroup m_frontPanelGroup;
     SettingGroup m_outOfLockGroup;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -16,17 +17,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <cstdio>
-#include <cstring>
-#include <iostream>
-#include <sched.h>
-
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -422,16 +421,38 @@ TEST_F(ConfigFile, SavingThroughALinkReplacesItsTargetAndKeepsTheLink)
     EXPECT_EQ(std::distance(fs::directory_iterator(Path("real")), fs::directory_iterator()), 1);
 }
 
-TEST_F(ConfigFile, AReplacedFileKeepsItsPermissions)
+// A replaced file keeps its mode; a new one gets what the user's mask gives.
+TEST_F(ConfigFile, ASavedFileKeepsItsModeOrTakesTheUsersMask)
 {
-    const fs::path path = Path("mode.7386");
-    WriteBytes(path, "EV:1\r\n");
-    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-    MyDevice d;
-    ASSERT_TRUE(d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp));
-    struct stat st = {};
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    const struct
+    {
+        const char* what;
+        const char* name;
+        int existingMode;   // -1: no file there yet
+        mode_t mask;
+        mode_t saved;
+    } cases[] = {
+        { "replaced", "mode.7386", 0640, 077, 0640 },
+        { "new", "new.7386", -1, 027, 0640 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const fs::path path = Path(c.name);
+        if (c.existingMode >= 0)
+        {
+            WriteBytes(path, "EV:1\r\n");
+            ASSERT_EQ(chmod(path.c_str(), mode_t(c.existingMode)), 0);
+        }
+        const mode_t old = umask(c.mask);
+        MyDevice d;
+        const bool saved = d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp);
+        umask(old);
+        ASSERT_TRUE(saved);
+        struct stat st = {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.saved);
+    }
 }
 
 // The temporary file beside the target must fit wherever the target does.
@@ -443,18 +464,6 @@ TEST_F(ConfigFile, AFileOfTheLongestNameIsSavedAndReplaced)
     ASSERT_TRUE(d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp));
     ASSERT_TRUE(d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp));
     EXPECT_EQ(ReadBytes(path), ReadBytes(kGolden));
-}
-
-TEST_F(ConfigFile, ANewFileTakesTheModeOfTheUsersMask)
-{
-    const mode_t old = umask(027);
-    MyDevice d;
-    const bool saved = d.SaveConfigurationFile(ToWx(Path("new.7386")), "1.4", kTimestamp);
-    umask(old);
-    ASSERT_TRUE(saved);
-    struct stat st = {};
-    ASSERT_EQ(stat(Path("new.7386").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 // What cannot be a configuration file is refused at once, before reading.

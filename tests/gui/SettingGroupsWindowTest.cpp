@@ -26,22 +26,10 @@ using gui::Find;
 using gui::Select;
 using gui::Shown;
 
-// One arrow step of a spin control, the way the toolkit makes it.
 void ArrowUp(wxSpinCtrl* control)
 {
     ASSERT_NE(control, nullptr);
-    using SpinFunction = void (*)(void*, int, double);
-    static SpinFunction spin = reinterpret_cast<SpinFunction>(dlsym(RTLD_DEFAULT, "gtk_spin_button_spin"));
-    if (spin)
-    {
-        spin(control->GetHandle(), 0, 1.0);   // GTK_SPIN_STEP_FORWARD
-        return;
-    }
-    control->SetValue(control->GetValue() + 1);
-    wxSpinEvent event(wxEVT_SPINCTRL, control->GetId());
-    event.SetEventObject(control);
-    event.SetPosition(control->GetValue());
-    control->ProcessWindowEvent(event);
+    gui::Arrow(control, true);
 }
 
 // A clock whose settings differ from every reset value, with output A a
@@ -208,6 +196,19 @@ TEST_F(SettingGroupsWindowTest, OneEditGivesTheWholeGroupAValueThatWriteAndSaveK
                 shown.push_back(Shown(Find(Page(control.page), control.name)));
             return shown;
         };
+        // The fill left the group enabled as the tab's rules enable it for
+        // what its choices now show: picking them again changes nothing.
+        auto enabledNow = [this, &c]() {
+            std::vector<bool> enabled;
+            for (const Control& control : c.group)
+                enabled.push_back(Find(Page(control.page), control.name)->IsThisEnabled());
+            return enabled;
+        };
+        const std::vector<bool> enabled = enabledNow();
+        for (const Control& control : c.group)
+            if (auto* choice = dynamic_cast<wxChoice*>(Find(Page(control.page), control.name)))
+                Select(choice, choice->GetSelection());
+        EXPECT_EQ(enabledNow(), enabled) << "the rules enable otherwise for the filled items";
 
         // Written from the toolbar, so that a typed text still has the focus.
         clock.ClearLog();

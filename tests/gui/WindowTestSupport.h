@@ -76,21 +76,39 @@ inline void Spin(wxSpinButton* button, int position)
     button->ProcessWindowEvent(event);
 }
 
+// One arrow step of a GTK spin button, as its arrows make it; false when the
+// toolkit's spin function cannot be reached.
+inline bool GtkArrow(wxWindow* spinButton, bool up)
+{
+    using SpinFunction = void (*)(void*, int, double);
+    static SpinFunction spin = reinterpret_cast<SpinFunction>(dlsym(RTLD_DEFAULT, "gtk_spin_button_spin"));
+    if (!spin)
+        return false;
+    spin(spinButton->GetHandle(), up ? 0 : 1, 1.0);   // GTK_SPIN_STEP_FORWARD / BACKWARD
+    return true;
+}
+
 // One arrow step the way the toolkit makes it, when its spin function can be
 // reached; otherwise the same value change and event by hand.
 inline void Arrow(wxSpinButton* button, bool up)
 {
-    using SpinFunction = void (*)(void*, int, double);
-    static SpinFunction spin = reinterpret_cast<SpinFunction>(dlsym(RTLD_DEFAULT, "gtk_spin_button_spin"));
-    if (spin)
-    {
-        spin(button->GetHandle(), up ? 0 : 1, 1.0);   // GTK_SPIN_STEP_FORWARD / BACKWARD
+    if (GtkArrow(button, up))
         return;
-    }
     int position = button->GetValue() + (up ? 1 : -1);
     if (position < button->GetMin() || position > button->GetMax())
         return;
     Spin(button, position);
+}
+
+inline void Arrow(wxSpinCtrl* control, bool up)
+{
+    if (GtkArrow(control, up))
+        return;
+    control->SetValue(control->GetValue() + (up ? 1 : -1));
+    wxSpinEvent event(wxEVT_SPINCTRL, control->GetId());
+    event.SetEventObject(control);
+    event.SetPosition(control->GetValue());
+    control->ProcessWindowEvent(event);
 }
 
 // The mnemonic of a command: its last two letters.
