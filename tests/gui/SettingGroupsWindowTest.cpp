@@ -128,6 +128,12 @@ TEST_F(SettingGroupsWindowTest, OneEditGivesTheWholeGroupAValueThatWriteAndSaveK
           },
           { { TIME, "ID_TEXT_LOCALTIMEOFFSET_HOURS" }, { TIME, "ID_TEXT_LOCALTIMEOFFSET_MINUTES" } },
           { "+5", "00" }, "300LT" },
+        { "offset minutes by arrow: the hours fill to no offset", "LT:",
+          [](SettingGroupsWindowTest& t) {
+              gui::Arrow(Find<wxSpinButton>(t.Page(TIME), "ID_SPINBUTTON_LOCALTIMEOFFSETMINUTES"), true);
+          },
+          { { TIME, "ID_TEXT_LOCALTIMEOFFSET_HOURS" }, { TIME, "ID_TEXT_LOCALTIMEOFFSET_MINUTES" } },
+          { "+0", "15" }, "15LT" },
         { "out-of-lock mode chosen", "LK:",
           [](SettingGroupsWindowTest& t) { Select(Find<wxChoice>(t.Page(SYSTEM), "ID_CHOICE_OUTOFLOCK_MODE"), 2); },
           { { SYSTEM, "ID_CHOICE_OUTOFLOCK_MODE" }, { SYSTEM, "ID_SPINCTRL_OUTOFLOCK_UNLOCK" } },
