@@ -74,8 +74,13 @@ wxString DescribeUnavailable(const std::vector<SerialPort::UnavailablePort>& por
     {
         wxString names;
         for (const SerialPort::UnavailablePort& port : ports)
-            if (port.error == reason)
-                names += (names.empty() ? wxString() : wxString(wxT(", "))) + wxString::FromUTF8(port.path.c_str());
+        {
+            if (port.error != reason)
+                continue;
+            if (!names.empty())
+                names += wxT(", ");
+            names += wxString::FromUTF8(port.path.c_str());
+        }
         if (!text.empty())
             text += wxT("\n");
         text += names + wxT(": ") + wxSysErrorMsgStr(static_cast<unsigned long>(reason)) + wxT(".");

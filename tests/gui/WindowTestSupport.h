@@ -129,6 +129,13 @@ struct GdkKeyEvent
     unsigned int isModifier : 1;
 };
 
+// A function of the toolkit's libraries, looked up by name; null when absent.
+template <class Function>
+Function ToolkitFunction(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
 // One key pressed and released on the keyboard, as the X server hands it
 // to the toolkit: the event goes through the toolkit's own dispatch to the
 // window that has the focus, so the control's key handling, its input
@@ -137,10 +144,6 @@ struct GdkKeyEvent
 inline bool PressKey(unsigned int keyval)
 {
     using PtrFn = void* (*)(void*);
-    using VoidFn = void* (*)();
-    using NewFn = void* (*)(int);
-    using SetDeviceFn = void (*)(void*, void*);
-    using EntriesFn = int (*)(void*, unsigned int, void**, int*);
     using FreeFn = void (*)(void*);
     struct KeymapKey
     {
@@ -148,18 +151,19 @@ inline bool PressKey(unsigned int keyval)
         int group;
         int level;
     };
-    static auto eventNew = reinterpret_cast<NewFn>(dlsym(RTLD_DEFAULT, "gdk_event_new"));
-    static auto eventFree = reinterpret_cast<FreeFn>(dlsym(RTLD_DEFAULT, "gdk_event_free"));
-    static auto setDevice = reinterpret_cast<SetDeviceFn>(dlsym(RTLD_DEFAULT, "gdk_event_set_device"));
-    static auto display = reinterpret_cast<VoidFn>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-    static auto seat = reinterpret_cast<PtrFn>(dlsym(RTLD_DEFAULT, "gdk_display_get_default_seat"));
-    static auto keyboard = reinterpret_cast<PtrFn>(dlsym(RTLD_DEFAULT, "gdk_seat_get_keyboard"));
-    static auto keymap = reinterpret_cast<PtrFn>(dlsym(RTLD_DEFAULT, "gdk_keymap_get_for_display"));
-    static auto entries = reinterpret_cast<EntriesFn>(dlsym(RTLD_DEFAULT, "gdk_keymap_get_entries_for_keyval"));
-    static auto gfree = reinterpret_cast<FreeFn>(dlsym(RTLD_DEFAULT, "g_free"));
-    static auto ref = reinterpret_cast<PtrFn>(dlsym(RTLD_DEFAULT, "g_object_ref"));
-    static auto getWindow = reinterpret_cast<PtrFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static auto dispatch = reinterpret_cast<FreeFn>(dlsym(RTLD_DEFAULT, "gtk_main_do_event"));
+    static auto eventNew = ToolkitFunction<void* (*)(int)>("gdk_event_new");
+    static auto eventFree = ToolkitFunction<FreeFn>("gdk_event_free");
+    static auto setDevice = ToolkitFunction<void (*)(void*, void*)>("gdk_event_set_device");
+    static auto display = ToolkitFunction<void* (*)()>("gdk_display_get_default");
+    static auto seat = ToolkitFunction<PtrFn>("gdk_display_get_default_seat");
+    static auto keyboard = ToolkitFunction<PtrFn>("gdk_seat_get_keyboard");
+    static auto keymap = ToolkitFunction<PtrFn>("gdk_keymap_get_for_display");
+    static auto entries = ToolkitFunction<int (*)(void*, unsigned int, void**, int*)>(
+        "gdk_keymap_get_entries_for_keyval");
+    static auto gfree = ToolkitFunction<FreeFn>("g_free");
+    static auto ref = ToolkitFunction<PtrFn>("g_object_ref");
+    static auto getWindow = ToolkitFunction<PtrFn>("gtk_widget_get_window");
+    static auto dispatch = ToolkitFunction<FreeFn>("gtk_main_do_event");
     wxWindow* focus = wxWindow::FindFocus();
     wxWindow* top = focus ? wxGetTopLevelParent(focus) : nullptr;
     if (!eventNew || !eventFree || !setDevice || !display || !seat || !keyboard || !keymap || !entries
