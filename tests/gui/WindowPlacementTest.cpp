@@ -65,7 +65,9 @@ void RunCommand(Frame* frame, long id)
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(frame);
     frame->GetEventHandler()->ProcessEvent(event);
-    EXPECT_TRUE(gui::PumpUntil([frame] { return !frame->m_pProgressDialog && frame->m_eOperation == eOPERATION_NONE; }));
+    EXPECT_TRUE(gui::PumpUntil([frame] {
+        return !frame->m_pProgressDialog && frame->m_eOperation == eOPERATION_NONE;
+    }));
 }
 
 // What a session does between its start and its end, as a user would.
@@ -80,7 +82,8 @@ void RunSession(Frame* frame, const std::string& session)
         gui::Dialogs().Push(gui::AnswerOnScreen(wxID_OK));
         RunCommand(frame, Frame::ID_MENU_VERIFY);
         ASSERT_EQ(gui::Dialogs().shown.size(), 1u);
-        EXPECT_EQ(gui::Dialogs().shown[0].message, "No Differences.\nDevice Settings match current program settings.");
+        EXPECT_EQ(gui::Dialogs().shown[0].message.ToStdString(),
+                  "No Differences.\nDevice Settings match current program settings.");
     }
     else if (session == "maximise")
     {
@@ -97,8 +100,7 @@ void RunSession(Frame* frame, const std::string& session)
         std::printf("restored %d %d %d %d\n", frame->GetSize().x, frame->GetSize().y, frame->GetMinSize().x,
                     frame->GetMinSize().y);
         // Then as small as the window manager lets the user make it.
-        using ResizeFn = void (*)(void*, int, int);
-        auto resize = reinterpret_cast<ResizeFn>(dlsym(RTLD_DEFAULT, "gtk_window_resize"));
+        auto resize = gui::ToolkitFunction<void (*)(void*, int, int)>("gtk_window_resize");
         ASSERT_NE(resize, nullptr);
         resize(frame->GetHandle(), 1, 1);
         EXPECT_TRUE(gui::WaitForPlacement(frame));
