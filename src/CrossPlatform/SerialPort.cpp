@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -12,6 +13,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -111,22 +114,56 @@ bool NaturalLess(const std::string& a, const std::string& b)
     return na < nb;
 }
 
-bool CanUse(const std::string& path)
+// The kernel's UART type of a serial core device, from its number; -1
+// when the device is no such port. Readable by every user.
+int UartType(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode))
+        return -1;
+    const std::string type = "/sys/dev/char/" + std::to_string(major(info.st_rdev)) + ":"
+                             + std::to_string(minor(info.st_rdev)) + "/type";
+    FILE* file = std::fopen(type.c_str(), "r");
+    if (!file)
+        return -1;
+    int value = -1;
+    if (std::fscanf(file, "%d", &value) != 1)
+        value = -1;
+    std::fclose(file);
+    return value;
+}
+
+// 0 a port that can be used now; -1 no port (nothing there, no terminal, a
+// ttyS node without a UART); otherwise the errno value of a port that is
+// there but cannot be opened.
+int CheckPort(const std::string& path)
 {
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    bool usable = isatty(fd) && flock(fd, LOCK_EX | LOCK_NB) == 0;
-    if (usable && BaseName(path).compare(0, 4, "ttyS") == 0)
     {
-        // The kernel creates ttyS nodes for UARTs that do not exist.
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR || error == ENXIO || error == ENODEV)
+            return -1;
+        // The kernel creates ttyS nodes for UARTs that do not exist; the
+        // system says so without opening them.
+        if (UartType(path) == PORT_UNKNOWN)
+            return -1;
+        return error;
+    }
+    int result = 0;
+    if (!isatty(fd))
+        result = -1;
+    else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        result = errno == EWOULDBLOCK ? EBUSY : errno;
+    else if (BaseName(path).compare(0, 4, "ttyS") == 0)
+    {
         serial_struct info;
         std::memset(&info, 0, sizeof(info));
         if (ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type == PORT_UNKNOWN)
-            usable = false;
+            result = -1;
     }
     close(fd);
-    return usable;
+    return result;
 }
 }
 
@@ -137,14 +174,14 @@ SerialPort::~SerialPort()
     Close();
 }
 
-std::vector<std::string> SerialPort::Scan()
+std::vector<std::string> SerialPort::Scan(std::vector<UnavailablePort>* unavailable)
 {
     {
         std::lock_guard<std::mutex> lock(g_candidatesMutex);
         if (g_bCandidatesSet)
         {
             std::vector<std::string> candidates = g_candidates;
-            return ScanCandidates(candidates);
+            return ScanCandidates(candidates, unavailable);
         }
     }
     static const char* const patterns[] = {"/dev/ttyS*", "/dev/ttyUSB*", "/dev/ttyACM*",
@@ -163,16 +200,22 @@ std::vector<std::string> SerialPort::Scan()
         std::sort(group.begin(), group.end(), NaturalLess);
         candidates.insert(candidates.end(), group.begin(), group.end());
     }
-    return ScanCandidates(candidates);
+    return ScanCandidates(candidates, unavailable);
 }
 
-std::vector<std::string> SerialPort::ScanCandidates(const std::vector<std::string>& candidates)
+std::vector<std::string> SerialPort::ScanCandidates(const std::vector<std::string>& candidates,
+                                                    std::vector<UnavailablePort>* unavailable)
 {
     std::vector<std::string> ports;
+    if (unavailable)
+        unavailable->clear();
     for (const std::string& path : candidates)
     {
-        if (CanUse(path))
+        const int check = CheckPort(path);
+        if (check == 0)
             ports.push_back(path);
+        else if (check > 0 && unavailable)
+            unavailable->push_back(UnavailablePort{path, check});
     }
     return ports;
 }

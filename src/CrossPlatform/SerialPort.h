@@ -25,12 +25,23 @@ public:
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
 
+    // A port whose device is there but cannot be opened now, and the
+    // system's reason (an errno value: EACCES for a user without the right
+    // to it, EBUSY for a port another program holds).
+    struct UnavailablePort
+    {
+        std::string path;
+        int error;
+    };
+
     // The ports that can be opened now, in a stable order: /dev/ttyS*,
     // ttyUSB*, ttyACM*, ttyAMA*, rfcomm* (ttyS ports without a UART left
-    // out), or the injected candidates when a test has set them.
-    static std::vector<std::string> Scan();
+    // out), or the injected candidates when a test has set them. The ports
+    // that are there but cannot be opened go to unavailable, when given.
+    static std::vector<std::string> Scan(std::vector<UnavailablePort>* unavailable = nullptr);
     // The same checks on a given list of paths, kept in the given order.
-    static std::vector<std::string> ScanCandidates(const std::vector<std::string>& candidates);
+    static std::vector<std::string> ScanCandidates(const std::vector<std::string>& candidates,
+                                                   std::vector<UnavailablePort>* unavailable = nullptr);
     // Makes Scan() try these paths instead of /dev (tests, simulated clock).
     static void SetScanCandidates(const std::vector<std::string>& candidates);
     static void ResetScanCandidates();

@@ -6,10 +6,14 @@
 
 #include <wx/event.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/thread.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -55,6 +59,36 @@ int FindByLeadingNumber(const char* const* table, int count, int number)
             return i;
     }
     return -1;
+}
+
+// "name, name: reason." for each reason, in the order first met; a missing
+// permission says what to do about it.
+wxString DescribeUnavailable(const std::vector<SerialPort::UnavailablePort>& ports)
+{
+    std::vector<int> reasons;
+    for (const SerialPort::UnavailablePort& port : ports)
+        if (std::find(reasons.begin(), reasons.end(), port.error) == reasons.end())
+            reasons.push_back(port.error);
+    wxString text;
+    for (int reason : reasons)
+    {
+        wxString names;
+        for (const SerialPort::UnavailablePort& port : ports)
+        {
+            if (port.error != reason)
+                continue;
+            if (!names.empty())
+                names += wxT(", ");
+            names += wxString::FromUTF8(port.path.c_str());
+        }
+        if (!text.empty())
+            text += wxT("\n");
+        text += names + wxT(": ") + wxSysErrorMsgStr(static_cast<unsigned long>(reason)) + wxT(".");
+        if (reason == EACCES || reason == EPERM)
+            text += wxT(" ") + wxString(_("On Debian, your user must be a member of the dialout group "
+                                          "(sudo adduser $USER dialout, then log in again)."));
+    }
+    return text;
 }
 
 bool IsWhiteSpace(wxUniChar c)
@@ -130,9 +164,11 @@ SerialPortInterface::~SerialPortInterface()
 int SerialPortInterface::ScanForAvailableSerialPorts(bool selectFirst)
 {
     m_aAvailableSerialPorts.Clear();
+    std::vector<SerialPort::UnavailablePort> unavailable;
     // Linux device paths are case sensitive: kept exactly as found.
-    for (const std::string& name : SerialPort::Scan())
+    for (const std::string& name : SerialPort::Scan(&unavailable))
         m_aAvailableSerialPorts.Add(wxString::FromUTF8(name.c_str()));
+    m_strUnavailablePorts = DescribeUnavailable(unavailable);
     if (!m_aAvailableSerialPorts.IsEmpty() && selectFirst)
         m_strPortName = m_aAvailableSerialPorts[0];
     return static_cast<int>(m_aAvailableSerialPorts.GetCount());
@@ -291,8 +327,14 @@ bool SerialPortInterface::Open()
     m_pSerialPort = new SerialPort;
     std::string device(m_strPortName.utf8_str());
     std::string protocol = ToLatin1(GetProtocolString(-1, -1, -1));
-    if (m_pSerialPort->Open(device, GetBaudRate(-1), protocol) >= 0)
+    const int result = m_pSerialPort->Open(device, GetBaudRate(-1), protocol);
+    if (result >= 0)
+    {
+        m_strOpenFailure.clear();
         return true;
+    }
+    m_strOpenFailure = device.empty() ? m_strUnavailablePorts
+                                      : DescribeUnavailable({SerialPort::UnavailablePort{device, -result}});
     Close();
     return false;
 }

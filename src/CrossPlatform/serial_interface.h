@@ -29,6 +29,10 @@ public:
 
     // Port list. Names are device paths, kept exactly as the scan found them.
     int ScanForAvailableSerialPorts(bool selectFirst);
+    // The ports the last scan found there but could not open, with the
+    // system's reason, one line per reason ("name: reason."), and what to
+    // do where a permission is missing; empty when there were none.
+    wxString GetUnavailablePortsText() const { return m_strUnavailablePorts; }
     int GetNumberOfAvailableSerialPorts() const;
     bool SetSerialPort(const wxString& name);
     // An empty name stands for the selected port; -1 when absent.
@@ -66,6 +70,10 @@ public:
 
     // Port use (worker thread).
     bool Open();
+    // Why the last Open failed, in the same words (without a selected port:
+    // the ports that are there but could not be opened); empty after an
+    // Open that succeeded.
+    wxString GetOpenFailure() const { return m_strOpenFailure; }
     void Close();
     bool IsOpen() const;
     // Switches the open port to the rate without changing the stored setting;
@@ -107,6 +115,8 @@ private:
     ParityEnum m_eParity;
     StopBitsEnum m_eStopBits;
     SerialPort* m_pSerialPort;
+    wxString m_strUnavailablePorts;
+    wxString m_strOpenFailure;
 };
 
 #endif

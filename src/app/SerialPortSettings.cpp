@@ -108,7 +108,12 @@ void SerialPortSettings::OnRefreshClick(wxCommandEvent&)
     {
         for (wxChoice* choice : choices)
             choice->Enable(false);
-        wxMessageBox(_("No Serial Ports Found!"), _("Warning"), wxOK | wxICON_EXCLAMATION, this);
+        // A port that is there but may not be opened is named, with why.
+        wxString message = _("No Serial Ports Found!");
+        const wxString unavailable = port.GetUnavailablePortsText();
+        if (!unavailable.empty())
+            message += wxT("\n") + unavailable;
+        wxMessageBox(message, _("Warning"), wxOK | wxICON_EXCLAMATION, this);
     }
     else
     {

@@ -259,7 +259,10 @@ void wx7386UtilityFrame::HandleWorkerEvent(const wxString& message, int percenta
 
     if (status < 0)
     {
-        ShowMessage(message);
+        // A port that did not open says why, on a line of its own.
+        const wxString why = status == eWORKERSTATUS_CANNOT_START ? m_SerialPortInterface.GetOpenFailure()
+                                                                    : wxString();
+        ShowMessage(why.empty() ? message : message + wxT("\n") + why);
         RunClosingSteps();
     }
 }

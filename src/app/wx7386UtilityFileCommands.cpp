@@ -11,6 +11,7 @@
 
 #include <climits>
 
+#include "FrameGeometry.h"
 #include "SerialPortSettings.h"
 
 namespace
@@ -282,11 +283,12 @@ bool wx7386UtilityFrame::SaveSettings()
     if (!m_strFirmwareName.IsEmpty())
         m_pConfig->Write(_("FirmwareName"), m_strFirmwareName);
 
-    const wxSize size = GetSize();
-    const wxPoint position = GetPosition();
-    m_pConfig->Write(_("WindowWidth"), wxString::Format(_("%d"), size.GetWidth()));
-    m_pConfig->Write(_("WindowHeight"), wxString::Format(_("%d"), size.GetHeight()));
-    m_pConfig->Write(_("WindowXPosition"), wxString::Format(_("%d"), position.x));
-    m_pConfig->Write(_("WindowYPosition"), wxString::Format(_("%d"), position.y));
+    // The frame as the window manager has it, and of a maximised window
+    // the frame it had before, so that the next start shows it there.
+    const wxRect geometry = IsMaximized() ? m_normalGeometry : OuterFrameRect(this);
+    m_pConfig->Write(_("WindowWidth"), wxString::Format(_("%d"), geometry.width));
+    m_pConfig->Write(_("WindowHeight"), wxString::Format(_("%d"), geometry.height));
+    m_pConfig->Write(_("WindowXPosition"), wxString::Format(_("%d"), geometry.x));
+    m_pConfig->Write(_("WindowYPosition"), wxString::Format(_("%d"), geometry.y));
     return true;
 }

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "CommunicationTab.h"
+#include "FrameGeometry.h"
 #include "IRIGTab.h"
 #include "ProgrammablePulseTab.h"
 #include "Resources.h"
@@ -90,7 +91,8 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
       m_nWindowXPosition(0),
       m_nWindowYPosition(0),
       m_bAskingCancel(false),
-      m_bClosing(false)
+      m_bClosing(false),
+      m_bPlacedWithFrame(false)
 {
     // The store reads the machine-wide file when the user has none.
     m_pConfig = new wxFileConfig(wxT("7386Utility"), _("Quorvex"), wxEmptyString, wxEmptyString,
@@ -341,27 +343,59 @@ void wx7386UtilityFrame::ApplyGeometry()
     m_minimumClientSize = GetClientSize();
     m_storedGeometry = wxRect(m_nWindowXPosition, m_nWindowYPosition, m_nWindowWidth, m_nWindowHeight);
     PlaceWindow();
-    // A reparenting window manager reports its frame only after the window
-    // is mapped, and the toolkit counted the window without it until then:
-    // the minimum would lack the frame and the stored size would gain it.
-    // When the frame becomes known, the placement is made again with it (a
-    // frame that is never reported, as with no window manager, changes
-    // nothing).
-    Bind(wxEVT_SIZE, &wx7386UtilityFrame::OnFrameExtents, this);
+    Bind(wxEVT_SIZE, &wx7386UtilityFrame::OnFrameSize, this);
+    Bind(wxEVT_MOVE, &wx7386UtilityFrame::OnFrameMove, this);
 }
 
-void wx7386UtilityFrame::OnFrameExtents(wxSizeEvent& event)
+void wx7386UtilityFrame::OnFrameSize(wxSizeEvent& event)
 {
     event.Skip();
+    RememberNormalGeometry();
     const wxSize chrome = GetSize() - GetClientSize();
     if (chrome == m_chrome)
         return;
-    // The frame is known now: place with it once the toolkit has finished
-    // the layout it is in (a resize asked for from within it is dropped).
-    // Later changes (a maximized window loses its borders) are the user's.
-    Unbind(wxEVT_SIZE, &wx7386UtilityFrame::OnFrameExtents, this);
     m_chrome = chrome;
+    if (m_bPlacedWithFrame)
+        return;
+    // A reparenting window manager reports its frame only after the window
+    // is mapped, and the toolkit counted the window without it until then:
+    // the stored size would gain the frame. So the placement is made again
+    // with the frame, once the toolkit has finished the layout it is in (a
+    // resize asked for from within it is dropped). A frame that is never
+    // reported, as with no window manager, changes nothing.
+    m_bPlacedWithFrame = true;
     CallAfter(&wx7386UtilityFrame::PlaceWindow);
+}
+
+void wx7386UtilityFrame::DoSetSizeHints(int minW, int minH, int maxW, int maxH, int incW, int incH)
+{
+    // The toolkit keeps the minimum as the whole window's and gives the
+    // window manager that less the frame as it is at the time. The frame
+    // changes (a maximised window loses its borders, a restored one gets
+    // them back), and the toolkit then hands on the old minimum with the
+    // new frame: the inside would be held larger than what the pages need
+    // while maximised, so that the restored window comes back larger, or
+    // let it shrink below that. So the minimum is always what every page
+    // needs inside plus the frame and bars as they are now.
+    if (m_minimumClientSize.x > 0 && m_minimumClientSize.y > 0)
+    {
+        const wxSize minimum = m_minimumClientSize + (GetSize() - GetClientSize());
+        minW = minimum.x;
+        minH = minimum.y;
+    }
+    wxFrame::DoSetSizeHints(minW, minH, maxW, maxH, incW, incH);
+}
+
+void wx7386UtilityFrame::OnFrameMove(wxMoveEvent& event)
+{
+    event.Skip();
+    RememberNormalGeometry();
+}
+
+void wx7386UtilityFrame::RememberNormalGeometry()
+{
+    if (IsShownOnScreen() && !IsMaximized() && !IsIconized())
+        m_normalGeometry = OuterFrameRect(this);
 }
 
 void wx7386UtilityFrame::PlaceWindow()
@@ -400,6 +434,7 @@ void wx7386UtilityFrame::PlaceWindow()
         m_nWindowXPosition = x;
         m_nWindowYPosition = y;
     }
+    m_normalGeometry = wxRect(m_nWindowXPosition, m_nWindowYPosition, width, height);
 }
 
 void wx7386UtilityFrame::EnableConfigurationCommands(bool enable)

@@ -132,6 +132,8 @@ public:
 protected:
     // The worker thread's body: establish communications, then the operation.
     virtual wxThread::ExitCode Entry() wxOVERRIDE;
+    // The minimum is kept as the inside every page needs (see the source).
+    virtual void DoSetSizeHints(int minW, int minH, int maxW, int maxH, int incW, int incH) wxOVERRIDE;
 
 private:
     void OnOpen(wxCommandEvent& event);
@@ -149,7 +151,9 @@ private:
 
     void ApplyGeometry();
     void PlaceWindow();
-    void OnFrameExtents(wxSizeEvent& event);
+    void OnFrameSize(wxSizeEvent& event);
+    void OnFrameMove(wxMoveEvent& event);
+    void RememberNormalGeometry();
     wxIcon LoadProgramIcon();
     wxString OperationWord() const;
     void HandleWorkerEvent(const wxString& message, int percentage, long status);
@@ -174,6 +178,10 @@ private:
     wxRect m_storedGeometry;
     wxSize m_minimumClientSize;
     wxSize m_chrome;
+    bool m_bPlacedWithFrame;
+    // The frame's place and size while the window was last neither
+    // maximised nor minimised: what a start brings back.
+    wxRect m_normalGeometry;
     // The device library's messages go to message boxes while we exist.
     MessageNotifier m_previousNotifier;
 

@@ -61,7 +61,7 @@ bool SettingGroup::FillUnset()
     {
         if (pField->IsUnset())
         {
-            pField->SetValue(pField->ShownValueOrMin());
+            pField->SetValue(pField->ShownValueOrFill());
             bFilled = true;
         }
     }

@@ -11,8 +11,9 @@ class TimeField;
 
 // The settings that one write command carries. Once the user gives any of
 // them a value, each member that holds none takes the value it shows when
-// that lies in its range, else its range's first value, and shows it: what
-// Write sends and Save writes for the group is then what the window shows.
+// that lies in its range, else its range's first value (a time field's fill
+// value), and shows it: what Write sends and Save writes for the group is
+// then what the window shows.
 class SettingGroup
 {
 public:

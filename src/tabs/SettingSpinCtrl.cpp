@@ -82,9 +82,27 @@ void SettingSpinCtrl::OnSpin(wxSpinEvent& event)
 
 void SettingSpinCtrl::OnText(wxCommandEvent& event)
 {
-    if (!wxSpinCtrl::GetTextValue().empty())
+    if (!m_bSetting)
+    {
+        // An emptied text is an edit too: what the control reads for it
+        // (its fall-back value) is what a command would take, so it is
+        // shown. Not from inside the toolkit's change: a selected text
+        // typed over empties it first, and then gets the new digit.
+        m_bUnset = false;
+        if (wxSpinCtrl::GetTextValue().empty())
+            CallAfter(&SettingSpinCtrl::ShowFallbackIfEmpty);
         NotifyEdited();
+    }
     event.Skip();
+}
+
+void SettingSpinCtrl::ShowFallbackIfEmpty()
+{
+    if (!wxSpinCtrl::GetTextValue().empty())
+        return;
+    SetValue(wxSpinCtrl::GetValue());
+    // Selected, so that the next digit typed replaces it.
+    SetSelection(-1, -1);
 }
 
 void SettingSpinCtrl::NotifyEdited()

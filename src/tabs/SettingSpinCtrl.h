@@ -6,8 +6,9 @@
 #include <functional>
 
 // A spin control that can hold "no value": given an out-of-range value it
-// shows an empty text and reports IsUnset() until it shows a number again
-// (typed, stepped or set by the program).
+// shows an empty text and reports IsUnset() until the user edits it or the
+// program sets a value. Once edited it always has a value: a text the user
+// empties shows the value the control falls back to.
 class SettingSpinCtrl : public wxSpinCtrl
 {
 public:
@@ -22,7 +23,8 @@ public:
     void SetValue(const wxString& strText);
     // The value shown (a typed text read within the range).
     int GetValue() const;
-    // True while it shows no number because the model had none.
+    // True while it shows no number because the model had none and the
+    // user has not edited it since.
     bool IsUnset() const { return m_bUnset && wxSpinCtrl::GetTextValue().empty(); }
     // True when the control can show this value of the model.
     bool IsInRange(int nValue) const { return nValue >= GetMin() && nValue <= GetMax(); }
@@ -42,6 +44,7 @@ private:
     void OnSpin(wxSpinEvent& event);
     void OnText(wxCommandEvent& event);
     void NotifyEdited();
+    void ShowFallbackIfEmpty();
 
     bool m_bUnset;
     bool m_bSetting;

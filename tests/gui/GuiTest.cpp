@@ -96,6 +96,34 @@ DialogScript& Dialogs()
     return *script;
 }
 
+DialogScript::Answer AnswerOnScreen(int id)
+{
+    return [id](wxDialog* dialog) -> int {
+        dialog->CallAfter([dialog, id] {
+            // Runs inside the dialog's own loop, once that has started.
+            using MappedFn = int (*)(void*);
+            using ResponseFn = void (*)(void*, int);
+            static auto mapped = reinterpret_cast<MappedFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+            static auto respond = reinterpret_cast<ResponseFn>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+            const bool shown = PumpUntil([dialog] { return mapped && mapped(dialog->GetHandle()); },
+                                         std::chrono::seconds(5));
+            EXPECT_TRUE(shown) << "the dialog did not come up on the screen";
+            // Let the window manager frame and place it as for the user.
+            PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+            if (dynamic_cast<wxMessageDialogBase*>(dialog) && respond)
+            {
+                // A message box is the toolkit's native dialog: its button.
+                const int kOk = -5, kCancel = -6, kYes = -8, kNo = -9;
+                respond(dialog->GetHandle(), id == wxID_YES ? kYes : id == wxID_NO ? kNo
+                                             : id == wxID_CANCEL ? kCancel : kOk);
+            }
+            else if (dialog->IsModal())
+                dialog->EndModal(id);
+        });
+        return wxID_NONE;     // the toolkit shows it
+    };
+}
+
 // ---- event pumping ----
 
 void Pump()

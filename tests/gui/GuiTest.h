@@ -62,6 +62,12 @@ private:
 // The one script of the test process (registered by the test main).
 DialogScript& Dialogs();
 
+// An answer that lets the dialog come up on the screen as the user sees it
+// (under the window manager, which frames and places it) and presses the
+// button with this id once it is there: for a session whose dialogs must
+// really show.
+DialogScript::Answer AnswerOnScreen(int id);
+
 // Handles everything the toolkit has waiting: native events, queued events
 // (the worker's among them), idle processing and delayed deletions.
 void Pump();

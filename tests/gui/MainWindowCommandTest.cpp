@@ -354,7 +354,9 @@ TEST_F(CommandTest, ReadOnAPortThatCannotOpenShowsTheMessage)
     gui::Dialogs().Push(wxID_OK);
     ASSERT_TRUE(Run(Frame::ID_MENU_READ));
     ASSERT_EQ(gui::Dialogs().shown.size(), 1u);
-    EXPECT_EQ(gui::Dialogs().shown[0].message, "Failed to open serial port");
+    // The system's reason on a line of its own.
+    EXPECT_EQ(gui::Dialogs().shown[0].message.ToStdString(),
+              ("Failed to open serial port\n" + portPath + ": No such file or directory.").ToStdString());
     EXPECT_FALSE(ConfigurationCommandsEnabled(frame));
 }
 

@@ -7,6 +7,7 @@
 
 #include "SerialPort.h"
 #include "SerialPortSettings.h"
+#include "UnprivilegedUser.h"
 
 using Frame = wx7386UtilityFrame;
 
@@ -227,6 +228,35 @@ TEST_F(SerialPortDialogTest, WithoutPortsTheWarningComesFirstAndRefreshFillsTheC
     EXPECT_EQ(StatusField(frame, 1), secondPath);
     EXPECT_EQ(StatusField(frame, 2), "9600");
     EXPECT_EQ(StatusField(frame, 3), "8N1");
+}
+
+TEST_F(SerialPortDialogTest, APortTheUserMayNotOpenIsNamedWithTheReasonAndWhatToDo)
+{
+    // The clock's port is there, but this user may not open its device.
+    ASSERT_TRUE(clock.Start());
+    portPath = home + wxT("/ttyUSB0");
+    ASSERT_TRUE(clock.CreateLink(std::string(portPath.utf8_str())));
+    ASSERT_EQ(0, chmod(home.utf8_str(), 0755)) << "the user must reach the port's name";
+    ASSERT_EQ(0, chmod(clock.SlavePath().c_str(), UnprivilegedUser::ForbiddingMode()));
+    const wxString why = portPath + ": Permission denied. On Debian, your user must be a member of the "
+                                    "dialout group (sudo adduser $USER dialout, then log in again).";
+    {
+        UnprivilegedUser user;
+        ASSERT_TRUE(user.Ok());
+        CreateFrame();
+        EXPECT_EQ(StatusField(frame, 1), "");
+
+        gui::Dialogs().Push(wxID_OK);      // the warning, before the dialog shows
+        gui::Dialogs().Push(wxID_CANCEL);
+        ASSERT_TRUE(Menu(Frame::ID_MENU_SERIAL_PORT));
+        gui::Dialogs().Push(wxID_OK);
+        ASSERT_TRUE(Run(Frame::ID_MENU_READ));
+    }
+    ASSERT_EQ(gui::Dialogs().shown.size(), 3u);
+    EXPECT_EQ(gui::Dialogs().shown[0].message.ToStdString(), ("No Serial Ports Found!\n" + why).ToStdString());
+    EXPECT_EQ(gui::Dialogs().shown[0].title, "Warning");
+    EXPECT_EQ(gui::Dialogs().shown[2].message.ToStdString(), ("Failed to open serial port\n" + why).ToStdString());
+    EXPECT_EQ(gui::Dialogs().shown[2].title, "Message");
 }
 
 TEST_F(SerialPortDialogTest, OkWhenThePortsAreGoneEmptiesTheStatusFields)

@@ -128,6 +128,12 @@ TEST_F(SettingGroupsWindowTest, OneEditGivesTheWholeGroupAValueThatWriteAndSaveK
           },
           { { TIME, "ID_TEXT_LOCALTIMEOFFSET_HOURS" }, { TIME, "ID_TEXT_LOCALTIMEOFFSET_MINUTES" } },
           { "+5", "00" }, "300LT" },
+        { "offset minutes by arrow: the hours fill to no offset", "LT:",
+          [](SettingGroupsWindowTest& t) {
+              gui::Arrow(Find<wxSpinButton>(t.Page(TIME), "ID_SPINBUTTON_LOCALTIMEOFFSETMINUTES"), true);
+          },
+          { { TIME, "ID_TEXT_LOCALTIMEOFFSET_HOURS" }, { TIME, "ID_TEXT_LOCALTIMEOFFSET_MINUTES" } },
+          { "+0", "15" }, "15LT" },
         { "out-of-lock mode chosen", "LK:",
           [](SettingGroupsWindowTest& t) { Select(Find<wxChoice>(t.Page(SYSTEM), "ID_CHOICE_OUTOFLOCK_MODE"), 2); },
           { { SYSTEM, "ID_CHOICE_OUTOFLOCK_MODE" }, { SYSTEM, "ID_SPINCTRL_OUTOFLOCK_UNLOCK" } },
@@ -175,6 +181,32 @@ TEST_F(SettingGroupsWindowTest, OneEditGivesTheWholeGroupAValueThatWriteAndSaveK
           { { TIME, "ID_TEXT_DSTSTART_HOUR" }, { TIME, "ID_TEXT_DSTSTART_MINUTE" }, { TIME, "ID_CHOICE2" },
             { TIME, "ID_CHOICE3" }, { TIME, "ID_CHOICE4" } },
           { " 0", "00", "Second", "Sun", "Jan" }, "2,0,1,0,0DT" },
+        // Typed, then emptied again, then Write before leaving the field:
+        // the field shows what the control falls back to, and that is sent.
+        { "unlock delay typed and emptied", "LK:",
+          [](SettingGroupsWindowTest& t) {
+              gui::TypeKeys(Find(t.Page(SYSTEM), "ID_SPINCTRL_OUTOFLOCK_UNLOCK"), "5\b");
+          },
+          { { SYSTEM, "ID_CHOICE_OUTOFLOCK_MODE" }, { SYSTEM, "ID_SPINCTRL_OUTOFLOCK_UNLOCK" } },
+          { "Unlock Delay", "1" }, "1LK" },
+        { "COM 1 broadcast rate typed and emptied", "BR1:",
+          [](SettingGroupsWindowTest& t) { gui::TypeKeys(Find(t.Page(COMMUNICATION), "ID_SPINCTRL3"), "7\b"); },
+          { { COMMUNICATION, "ID_CHOICE_COMPORT1BROADCASTTYPE" }, { COMMUNICATION, "ID_SPINCTRL3" },
+            { COMMUNICATION, "ID_CHOICE13" } },
+          { "ASCII STD", "0", "UTC" }, "1,0,0,0BR" },
+        { "alarm day typed and emptied", "ALA:",
+          [](SettingGroupsWindowTest& t) { gui::TypeKeys(Find(t.Page(PULSE_A), "ID_SPINCTRL5"), "9\b"); },
+          { { PULSE_A, "ID_SPINCTRL5" }, { PULSE_A, "ID_SPINCTRL6" }, { PULSE_A, "ID_TEXT_ALARMTIME_MINUTES" },
+            { PULSE_A, "ID_TEXT_ALARMTIME_SECONDS" }, { PULSE_A, "ID_TEXT_ALARMTIME_HUNDREDTHS" } },
+          { "1", "0", "00", "00", "00" }, "1,0,0,0,0,0AL" },
+        { "cable delay typed and emptied (no group), a pause before Write", "DA:",
+          [](SettingGroupsWindowTest& t) {
+              wxWindow* delay = Find(t.Page(SYSTEM), "ID_SPINCTRL_GPSCONFIGURATION_CABLEDELAY");
+              gui::TypeKeys(delay, "3\b");
+              gui::Pump();
+              EXPECT_EQ(Shown(delay), "0") << "the value it falls back to, shown at once";
+          },
+          { { SYSTEM, "ID_SPINCTRL_GPSCONFIGURATION_CABLEDELAY" } }, { "0" }, "0DA" },
         { "alarm seconds by arrow", "ALA:",
           [](SettingGroupsWindowTest& t) {
               gui::Arrow(Find<wxSpinButton>(t.Page(PULSE_A), "ID_SPINBUTTON_ALARMTIME_SECONDS"), true);
@@ -196,6 +228,19 @@ TEST_F(SettingGroupsWindowTest, OneEditGivesTheWholeGroupAValueThatWriteAndSaveK
                 shown.push_back(Shown(Find(Page(control.page), control.name)));
             return shown;
         };
+        // Written at once from the toolbar, so that a typed text still has
+        // the focus.
+        clock.ClearLog();
+        ASSERT_TRUE(Tool(wx7386UtilityFrame::ID_TOOL_WRITE));
+        ASSERT_TRUE(WaitIdle());
+        const std::vector<std::string> log = clock.Log();
+        std::string sent;   // the commands of the group's kind, for the message
+        for (const std::string& command : log)
+            if (gui::Mnemonic(command) == gui::Mnemonic(c.command))
+                sent += " " + command;
+        EXPECT_NE(std::find(log.begin(), log.end(), c.command), log.end()) << c.command << " not sent:" << sent;
+        EXPECT_EQ(shownNow(), c.shown);
+
         // The fill left the group enabled as the tab's rules enable it for
         // what its choices now show: picking them again changes nothing.
         auto enabledNow = [this, &c]() {
@@ -209,14 +254,7 @@ TEST_F(SettingGroupsWindowTest, OneEditGivesTheWholeGroupAValueThatWriteAndSaveK
             if (auto* choice = dynamic_cast<wxChoice*>(Find(Page(control.page), control.name)))
                 Select(choice, choice->GetSelection());
         EXPECT_EQ(enabledNow(), enabled) << "the rules enable otherwise for the filled items";
-
-        // Written from the toolbar, so that a typed text still has the focus.
-        clock.ClearLog();
-        ASSERT_TRUE(Tool(wx7386UtilityFrame::ID_TOOL_WRITE));
-        ASSERT_TRUE(WaitIdle());
-        const std::vector<std::string> log = clock.Log();
-        EXPECT_NE(std::find(log.begin(), log.end(), c.command), log.end()) << c.command;
-        EXPECT_EQ(shownNow(), c.shown);
+        EXPECT_EQ(shownNow(), c.shown) << "after the group's choices were picked again";
 
         const wxString saved = home + "/saved.7386";
         Save(saved);

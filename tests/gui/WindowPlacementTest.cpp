@@ -8,6 +8,7 @@
 #include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/notebook.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -19,25 +20,100 @@
 
 #include "ProgrammablePulseTab.h"
 #include "SerialPort.h"
+#include "TimeSeam.h"
 #include "WindowTestSupport.h"
 
 using Frame = wx7386UtilityFrame;
 
 namespace
 {
-// What one start showed, and the minimum size it applied.
+// What one start showed, and the minimum size it applied; after a session
+// that maximised and restored the window, what it came back to and where a
+// shrink to the smallest size stopped.
 struct Placement
 {
     int x = -1, y = -1, width = -1, height = -1, minWidth = -1, minHeight = -1;
+    int restoredWidth = -1, restoredHeight = -1, restoredMinWidth = -1, restoredMinHeight = -1;
+    int shrunkWidth = -1, shrunkHeight = -1;
 };
 
 const char* const kChildHome = "PLACEMENT_HOME";
 const char* const kChildPort = "PLACEMENT_PORT";
 const char* const kChildMove = "PLACEMENT_MOVE";
+const char* const kChildSession = "PLACEMENT_SESSION";
+
+// Pumps until the window manager has (un)maximised the window and its size
+// has stayed put for a moment.
+bool WaitForMaximized(wxTopLevelWindow* window, bool maximized)
+{
+    wxSize last;
+    auto since = std::chrono::steady_clock::now();
+    return gui::PumpUntil([&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (window->IsMaximized() != maximized || window->GetSize() != last)
+        {
+            last = window->GetSize();
+            since = now;
+            return false;
+        }
+        return now - since >= std::chrono::milliseconds(300);
+    }, std::chrono::seconds(5));
+}
+
+void RunCommand(Frame* frame, long id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+    EXPECT_TRUE(gui::PumpUntil([frame] {
+        return !frame->m_pProgressDialog && frame->m_eOperation == eOPERATION_NONE;
+    }));
+}
+
+// What a session does between its start and its end, as a user would.
+void RunSession(Frame* frame, const std::string& session)
+{
+    if (session == "verify")
+    {
+        // Its dialogs really show: the progress dialogs and the message.
+        // The prescribed pauses take no time, as in the other window tests.
+        TimeSeam::SetSleepFunction([](unsigned long) {});
+        RunCommand(frame, Frame::ID_MENU_READ);
+        gui::Dialogs().Push(gui::AnswerOnScreen(wxID_OK));
+        RunCommand(frame, Frame::ID_MENU_VERIFY);
+        ASSERT_EQ(gui::Dialogs().shown.size(), 1u);
+        EXPECT_EQ(gui::Dialogs().shown[0].message.ToStdString(),
+                  "No Differences.\nDevice Settings match current program settings.");
+    }
+    else if (session == "maximise")
+    {
+        frame->Maximize(true);
+        EXPECT_TRUE(WaitForMaximized(frame, true));
+    }
+    else if (session == "maximise-restore")
+    {
+        frame->Maximize(true);
+        EXPECT_TRUE(WaitForMaximized(frame, true));
+        frame->Maximize(false);
+        EXPECT_TRUE(WaitForMaximized(frame, false));
+        EXPECT_TRUE(gui::WaitForPlacement(frame));
+        std::printf("restored %d %d %d %d\n", frame->GetSize().x, frame->GetSize().y, frame->GetMinSize().x,
+                    frame->GetMinSize().y);
+        // Then as small as the window manager lets the user make it.
+        auto resize = gui::ToolkitFunction<void (*)(void*, int, int)>("gtk_window_resize");
+        ASSERT_NE(resize, nullptr);
+        resize(frame->GetHandle(), 1, 1);
+        EXPECT_TRUE(gui::WaitForPlacement(frame));
+        std::printf("shrunk %d %d\n", frame->GetSize().x, frame->GetSize().y);
+    }
+    else
+        ADD_FAILURE() << "unknown session " << session;
+}
 
 // One start of the program in this process: the settings store and the port
 // come from the parent test; the window is placed, optionally moved and
-// resized as the user would, and closed (which stores its geometry).
+// resized as the user would, used for a session, and closed (which stores
+// its geometry).
 TEST(WindowPlacementChild, DISABLED_OneStart)
 {
     const char* home = std::getenv(kChildHome);
@@ -62,6 +138,9 @@ TEST(WindowPlacementChild, DISABLED_OneStart)
     std::printf("placement %d %d %d %d %d %d\n", frame->GetPosition().x, frame->GetPosition().y,
                 frame->GetSize().x, frame->GetSize().y, frame->GetMinSize().x, frame->GetMinSize().y);
     std::fflush(stdout);
+    if (const char* session = std::getenv(kChildSession))
+        RunSession(frame, session);
+    std::fflush(stdout);
     frame->Close();
     EXPECT_TRUE(gui::PumpUntil([frame] { return !wxTopLevelWindows.Find(frame); }));
     SerialPort::ResetScanCandidates();
@@ -81,14 +160,17 @@ protected:
     }
 
     // Starts the program in a process of its own; move is "x,y,w,h": the
-    // user puts the window at x, y and gives it that size.
-    Placement StartProgram(const std::string& move = std::string())
+    // user puts the window at x, y and gives it that size; session is what
+    // the user then does (see RunSession).
+    Placement StartProgram(const std::string& move = std::string(), const std::string& session = std::string())
     {
         std::ostringstream command;
         command << kChildHome << "='" << home.utf8_str().data() << "' " << kChildPort << "='"
                 << portPath.utf8_str().data() << "' ";
         if (!move.empty())
             command << kChildMove << "='" << move << "' ";
+        if (!session.empty())
+            command << kChildSession << "='" << session << "' ";
         command << "/proc/" << getpid() << "/exe --gtest_also_run_disabled_tests"
                 << " --gtest_filter=WindowPlacementChild.DISABLED_OneStart 2>&1";
         Placement p;
@@ -105,6 +187,9 @@ protected:
             output += line;
             std::sscanf(line, "placement %d %d %d %d %d %d", &p.x, &p.y, &p.width, &p.height, &p.minWidth,
                         &p.minHeight);
+            std::sscanf(line, "restored %d %d %d %d", &p.restoredWidth, &p.restoredHeight, &p.restoredMinWidth,
+                        &p.restoredMinHeight);
+            std::sscanf(line, "shrunk %d %d", &p.shrunkWidth, &p.shrunkHeight);
         }
         const int status = pclose(child);
         EXPECT_EQ(status, 0) << output;
@@ -112,11 +197,11 @@ protected:
         return p;
     }
 
-    wxString Stored(const char* key)
+    std::string Stored(const char* key)
     {
         wxFileConfig store(wxT("7386Utility"), wxT("Quorvex"), wxEmptyString, wxEmptyString,
                            wxCONFIG_USE_LOCAL_FILE);
-        return store.Read(key, wxString());
+        return store.Read(key, wxString()).ToStdString();
     }
 };
 
@@ -133,11 +218,16 @@ TEST_F(WindowPlacementTest, ASecondStartPutsTheWindowWhereTheFirstLeftIt)
     struct Row
     {
         const char* name;
-        int x, y, dw, dh;   // where the user leaves the window, how much above the minimum
+        int x, y, dw, dh;       // where the user leaves the window, how much above the minimum
+        const char* session;    // what each of the sessions after that does
+        int sessions;
     } rows[] = {
-        {"at the minimum size", 100, 80, 0, 0},
-        {"larger than the minimum", 140, 60, 90, 70},
-        {"at the minimum size again", 30, 200, 0, 0},
+        {"at the minimum size", 100, 80, 0, 0, "", 0},
+        {"larger than the minimum", 140, 60, 90, 70, "", 0},
+        {"at the minimum size again", 30, 200, 0, 0, "", 0},
+        {"sessions that each end a Verify with No Differences", 120, 90, 40, 30, "verify", 3},
+        {"a session quit while maximised", 60, 70, 50, 20, "maximise", 1},
+        {"a session that maximises and restores at the minimum size", 200, 100, 0, 0, "maximise-restore", 1},
     };
     for (const Row& row : rows)
     {
@@ -151,16 +241,34 @@ TEST_F(WindowPlacementTest, ASecondStartPutsTheWindowWhereTheFirstLeftIt)
         EXPECT_EQ(left.y, row.y);
         EXPECT_EQ(left.width, first.minWidth + row.dw);
         EXPECT_EQ(left.height, first.minHeight + row.dh);
-        EXPECT_EQ(Stored("WindowXPosition"), wxString::Format("%d", row.x));
-        EXPECT_EQ(Stored("WindowYPosition"), wxString::Format("%d", row.y));
-        // ...and the next start, which must show it as it was left.
-        const Placement next = StartProgram();
-        EXPECT_EQ(next.x, row.x);
-        EXPECT_EQ(next.y, row.y);
-        EXPECT_EQ(next.width, left.width);
-        EXPECT_EQ(next.height, left.height);
-        EXPECT_EQ(next.minWidth, first.minWidth);
-        EXPECT_EQ(next.minHeight, first.minHeight);
+        // ...then the sessions of the row, and a plain start: each start
+        // must show the window as the one before left it.
+        for (int i = 0; i <= row.sessions; ++i)
+        {
+            SCOPED_TRACE(i < row.sessions ? "start of session " + std::to_string(i + 1) : "the start after them");
+            EXPECT_EQ(Stored("WindowXPosition"), std::to_string(row.x));
+            EXPECT_EQ(Stored("WindowYPosition"), std::to_string(row.y));
+            EXPECT_EQ(Stored("WindowWidth"), std::to_string(left.width));
+            EXPECT_EQ(Stored("WindowHeight"), std::to_string(left.height));
+            const Placement next = StartProgram(std::string(), i < row.sessions ? row.session : "");
+            EXPECT_EQ(next.x, row.x);
+            EXPECT_EQ(next.y, row.y);
+            EXPECT_EQ(next.width, left.width);
+            EXPECT_EQ(next.height, left.height);
+            EXPECT_EQ(next.minWidth, first.minWidth);
+            EXPECT_EQ(next.minHeight, first.minHeight);
+            if (i < row.sessions && std::string(row.session) == "maximise-restore")
+            {
+                // Restored, it has its size and minimum again, and a shrink
+                // stops at that minimum.
+                EXPECT_EQ(next.restoredWidth, left.width);
+                EXPECT_EQ(next.restoredHeight, left.height);
+                EXPECT_EQ(next.restoredMinWidth, first.minWidth);
+                EXPECT_EQ(next.restoredMinHeight, first.minHeight);
+                EXPECT_EQ(next.shrunkWidth, first.minWidth);
+                EXPECT_EQ(next.shrunkHeight, first.minHeight);
+            }
+        }
     }
 }
 }

@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 
+#include <wx/bookctrl.h>
 #include <wx/choice.h>
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
@@ -17,6 +18,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 #include <set>
@@ -109,6 +111,105 @@ inline void Arrow(wxSpinCtrl* control, bool up)
     event.SetEventObject(control);
     event.SetPosition(control->GetValue());
     control->ProcessWindowEvent(event);
+}
+
+// GDK's key event, as the library lays it out (no GTK headers are installed).
+struct GdkKeyEvent
+{
+    int type;
+    void* window;
+    signed char sendEvent;
+    unsigned int time;
+    unsigned int state;
+    unsigned int keyval;
+    int length;
+    char* string;
+    unsigned short hardwareKeycode;
+    unsigned char group;
+    unsigned int isModifier : 1;
+};
+
+// A function of the toolkit's libraries, looked up by name; null when absent.
+template <class Function>
+Function ToolkitFunction(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+// One key pressed and released on the keyboard, as the X server hands it
+// to the toolkit: the event goes through the toolkit's own dispatch to the
+// window that has the focus, so the control's key handling, its input
+// method and its key bindings (BackSpace) run as for a user. keyval is
+// GDK's: a printable ASCII character is its own keyval.
+inline bool PressKey(unsigned int keyval)
+{
+    using PtrFn = void* (*)(void*);
+    using FreeFn = void (*)(void*);
+    struct KeymapKey
+    {
+        unsigned int keycode;
+        int group;
+        int level;
+    };
+    static auto eventNew = ToolkitFunction<void* (*)(int)>("gdk_event_new");
+    static auto eventFree = ToolkitFunction<FreeFn>("gdk_event_free");
+    static auto setDevice = ToolkitFunction<void (*)(void*, void*)>("gdk_event_set_device");
+    static auto display = ToolkitFunction<void* (*)()>("gdk_display_get_default");
+    static auto seat = ToolkitFunction<PtrFn>("gdk_display_get_default_seat");
+    static auto keyboard = ToolkitFunction<PtrFn>("gdk_seat_get_keyboard");
+    static auto keymap = ToolkitFunction<PtrFn>("gdk_keymap_get_for_display");
+    static auto entries = ToolkitFunction<int (*)(void*, unsigned int, void**, int*)>(
+        "gdk_keymap_get_entries_for_keyval");
+    static auto gfree = ToolkitFunction<FreeFn>("g_free");
+    static auto ref = ToolkitFunction<PtrFn>("g_object_ref");
+    static auto getWindow = ToolkitFunction<PtrFn>("gtk_widget_get_window");
+    static auto dispatch = ToolkitFunction<FreeFn>("gtk_main_do_event");
+    wxWindow* focus = wxWindow::FindFocus();
+    wxWindow* top = focus ? wxGetTopLevelParent(focus) : nullptr;
+    if (!eventNew || !eventFree || !setDevice || !display || !seat || !keyboard || !keymap || !entries
+        || !gfree || !ref || !getWindow || !dispatch || !top || !getWindow(top->GetHandle()))
+        return false;
+
+    // The key that gives this keyval on the server's keyboard map.
+    KeymapKey* keys = nullptr;
+    int count = 0;
+    if (!entries(keymap(display()), keyval, reinterpret_cast<void**>(&keys), &count) || count < 1)
+        return false;
+    const KeymapKey key = keys[0];
+    gfree(keys);
+
+    const int kKeyPress = 8, kKeyRelease = 9, kShiftMask = 1;
+    for (int type : { kKeyPress, kKeyRelease })
+    {
+        auto* event = static_cast<GdkKeyEvent*>(eventNew(type));
+        event->window = ref(getWindow(top->GetHandle()));    // the event owns a reference
+        event->state = key.level == 1 ? kShiftMask : 0;
+        event->keyval = keyval;
+        event->hardwareKeycode = static_cast<unsigned short>(key.keycode);
+        event->group = static_cast<unsigned char>(key.group);
+        setDevice(event, keyboard(seat(display())));
+        dispatch(event);
+        eventFree(event);
+    }
+    return true;
+}
+
+// The user clicks into the control (its page first) and types: each
+// character a key, "\b" the BackSpace key. Nothing else happens between
+// the keys, as when the user types on.
+inline void TypeKeys(wxWindow* control, const std::string& keys)
+{
+    ASSERT_NE(control, nullptr);
+    for (wxWindow* w = control; w && !w->IsTopLevel(); w = w->GetParent())
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(w->GetParent()))
+            book->SetSelection(book->FindPage(w));
+    control->SetFocus();
+    Pump();
+    ASSERT_EQ(wxWindow::FindFocus(), control) << "the control did not take the focus";
+    const unsigned int kBackSpace = 0xff08;
+    for (char c : keys)
+        ASSERT_TRUE(PressKey(c == '\b' ? kBackSpace : static_cast<unsigned char>(c)))
+            << "the toolkit's key functions cannot be reached";
 }
 
 // The mnemonic of a command: its last two letters.

@@ -2,6 +2,7 @@
 
 #include "InterfaceSupport.h"
 #include "LineTiming.h"
+#include "UnprivilegedUser.h"
 
 #include <wx/init.h>
 
@@ -270,6 +271,51 @@ TEST_F(PortListTest, RescansKeepTheSelectionUnlessAskedToSelectTheFirst)
     EXPECT_EQ(2, Scan({b.Path(), a.Path()}, true));
     EXPECT_EQ(wxString(b.Path()), m_interface.GetSerialPortName(-1));
     EXPECT_EQ(0, m_interface.GetSerialPortIndex());
+}
+
+TEST_F(PortListTest, APortTheUserMayNotOpenIsNamedWithTheReasonAndWhatToDo)
+{
+    PtyPair listed, forbidden, second, held;
+    ASSERT_TRUE(listed.Ok() && forbidden.Ok() && second.Ok() && held.Ok());
+    const wxString advice = ". On Debian, your user must be a member of the dialout group "
+                            "(sudo adduser $USER dialout, then log in again).";
+    const wxString why = wxString(forbidden.Path()) + ": Permission denied" + advice;
+    // Selected while it could be opened, then the user loses the right to it.
+    ASSERT_EQ(1, Scan({forbidden.Path()}, true));
+    EXPECT_EQ("", m_interface.GetUnavailablePortsText());
+    ASSERT_EQ(0, chmod(forbidden.Path().c_str(), UnprivilegedUser::ForbiddingMode()));
+    ASSERT_EQ(0, chmod(second.Path().c_str(), UnprivilegedUser::ForbiddingMode()));
+    {
+        UnprivilegedUser user;
+        ASSERT_TRUE(user.Ok());
+        EXPECT_FALSE(m_interface.Open());
+        EXPECT_EQ(why, m_interface.GetOpenFailure());
+
+        // Scanned again it is not listed, but named with its reason; an
+        // open without a port names it too.
+        SerialPortInterface fresh;
+        SerialPort::SetScanCandidates({forbidden.Path(), "/dev/ttyUSB_missing"});
+        EXPECT_EQ(0, fresh.ScanForAvailableSerialPorts(true));
+        EXPECT_EQ(why, fresh.GetUnavailablePortsText());
+        EXPECT_FALSE(fresh.Open());
+        EXPECT_EQ(why, fresh.GetOpenFailure());
+
+        // Ports with the same reason share its line.
+        SerialPort::SetScanCandidates({forbidden.Path(), second.Path()});
+        EXPECT_EQ(0, fresh.ScanForAvailableSerialPorts(true));
+        EXPECT_EQ(wxString(forbidden.Path()) + ", " + second.Path() + ": Permission denied" + advice,
+                  fresh.GetUnavailablePortsText());
+    }
+    // Another reason has a line of its own, without the advice.
+    SerialPort holder;
+    ASSERT_EQ(0, holder.Open(held.Path(), 9600, "8N1"));
+    EXPECT_EQ(0, Scan({held.Path(), "/dev/ttyUSB_missing"}, false));
+    EXPECT_EQ(wxString(held.Path()) + ": Device or resource busy.", m_interface.GetUnavailablePortsText());
+    // A port that opens leaves no failure behind.
+    ASSERT_EQ(1, Scan({listed.Path()}, true));
+    EXPECT_TRUE(m_interface.Open());
+    EXPECT_EQ("", m_interface.GetOpenFailure());
+    m_interface.Close();
 }
 
 TEST_F(PortListTest, NamesBeyondIndex254AreNotHandedOut)

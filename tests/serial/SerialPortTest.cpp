@@ -2,6 +2,7 @@
 
 #include "PtyPair.h"
 #include "SerialPort.h"
+#include "UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
 
@@ -241,9 +242,15 @@ TEST(SerialPortScan, ListsOnlyTerminalsThatCanBeOpenedInTheGivenOrder)
     ASSERT_NE(nullptr, f);
     fclose(f);
 
+    std::vector<SerialPort::UnavailablePort> unavailable;
     std::vector<std::string> found = SerialPort::ScanCandidates(
-        {link, "/dev/ttyUSB_missing", free1.Path(), plain, held.Path()});
+        {link, "/dev/ttyUSB_missing", free1.Path(), plain, held.Path()}, &unavailable);
     EXPECT_EQ((std::vector<std::string>{link, free1.Path()}), found);
+    // The held port is there but cannot be had; what is missing or no
+    // terminal is no port at all.
+    ASSERT_EQ(1u, unavailable.size());
+    EXPECT_EQ(held.Path(), unavailable[0].path);
+    EXPECT_EQ(EBUSY, unavailable[0].error);
 
     // The scan itself leaves every port free.
     SerialPort port;
@@ -256,6 +263,29 @@ TEST(SerialPortScan, ListsOnlyTerminalsThatCanBeOpenedInTheGivenOrder)
     unlink(link.c_str());
     unlink(plain.c_str());
     rmdir(dir);
+}
+
+TEST(SerialPortScan, APortTheUserMayNotOpenIsReportedWithTheReason)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    ASSERT_EQ(0, chmod(pty.Path().c_str(), UnprivilegedUser::ForbiddingMode()));
+    std::vector<SerialPort::UnavailablePort> unavailable;
+    std::vector<std::string> found;
+    int opened = 0;
+    {
+        UnprivilegedUser user;
+        ASSERT_TRUE(user.Ok());
+        found = SerialPort::ScanCandidates({pty.Path()}, &unavailable);
+        SerialPort port;
+        opened = port.Open(pty.Path(), 9600, "8N1");
+    }
+    // Not listed, but there, with the system's reason.
+    EXPECT_TRUE(found.empty());
+    ASSERT_EQ(1u, unavailable.size());
+    EXPECT_EQ(pty.Path(), unavailable[0].path);
+    EXPECT_EQ(EACCES, unavailable[0].error);
+    EXPECT_EQ(-EACCES, opened);
 }
 
 TEST(SerialPortScan, SystemScanListsOnlySerialDeviceNames)

@@ -1,0 +1,54 @@
+// A user without privileges and without the dialout group, for the tests of
+// a port the user may not open. CI runs the tests as root, and root opens
+// any device; so while the guard lives, a root process acts as "nobody"
+// (all its threads: the C library changes the ids of every thread). Its
+// saved ids stay root's, which is the way back at the end. A process that
+// is not root stays who it is: for it, ForbiddingMode makes even its own
+// device one it may not open.
+#ifndef UNPRIVILEGEDUSER_H
+#define UNPRIVILEGEDUSER_H
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+class UnprivilegedUser
+{
+public:
+    UnprivilegedUser()
+    {
+        if (geteuid() != 0)
+            return;
+        const int count = getgroups(0, nullptr);
+        m_groups.resize(count > 0 ? static_cast<size_t>(count) : 0);
+        if (count > 0 && getgroups(count, m_groups.data()) != count)
+            return;
+        const uid_t nobody = 65534;
+        const gid_t nogroup = 65534;
+        m_changed = setgroups(0, nullptr) == 0 && setresgid(nogroup, nogroup, 0) == 0
+                    && setresuid(nobody, nobody, 0) == 0;
+    }
+    ~UnprivilegedUser()
+    {
+        if (m_changed && setresuid(0, 0, 0) == 0 && setresgid(0, 0, 0) == 0)
+            (void)!setgroups(m_groups.size(), m_groups.data());
+    }
+    UnprivilegedUser(const UnprivilegedUser&) = delete;
+    UnprivilegedUser& operator=(const UnprivilegedUser&) = delete;
+
+    // False when a root process could not change its ids.
+    bool Ok() const { return m_changed || geteuid() != 0; }
+
+    // The mode that makes a device of this process one the guard's user
+    // may not open: 600 (a device of root's, as on Debian without the
+    // group) when the guard acts as nobody, else 000.
+    static mode_t ForbiddingMode() { return geteuid() == 0 ? 0600 : 0000; }
+
+private:
+    bool m_changed = false;
+    std::vector<gid_t> m_groups;
+};
+
+#endif
