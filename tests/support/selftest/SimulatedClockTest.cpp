@@ -272,7 +272,9 @@ TEST_F(ClockFixture, StrayAnswerKnobs)
     std::string twenty;
     for (int i = 0; i < 20; ++i)
         twenty += "9,0PP\r";
-    EXPECT_EQ(Read(20), twenty);
+    // The echo keeps coming, so one read may bring more than twenty lines.
+    const std::string echoes = Read(20);
+    EXPECT_EQ(echoes.substr(0, twenty.size()), twenty);
     Write("9,0PS");
     std::string got;
     while (got.size() < 6 || got.compare(got.size() - 6, 6, "PSA:0\r") != 0) {
