@@ -6,24 +6,36 @@
 
 #include <cerrno>
 
-RegularFileResult OpenRegularFile(const wxString& path, long long maxBytes, int& fd)
+RegularFileResult OpenRegularFile(const wxString& path, long long maxBytes, int& fd, int* pError)
 {
     fd = -1;
+    int unused = 0;
+    int& error = pError ? *pError : unused;
+    error = ENOENT;
     if (path.empty())
         return eREGULARFILE_CANNOT_OPEN;
     const wxCharBuffer name = path.fn_str();
     struct stat st = {};
     if (stat(name, &st) != 0)
+    {
+        error = errno;
         return eREGULARFILE_CANNOT_OPEN;
+    }
     if (!S_ISREG(st.st_mode))
         return eREGULARFILE_NOT_REGULAR;
     // Checked again on the descriptor: the name may have changed meanwhile.
     const int opened = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (opened < 0)
+    {
+        error = errno;
         return eREGULARFILE_CANNOT_OPEN;
+    }
     RegularFileResult result = eREGULARFILE_OK;
     if (fstat(opened, &st) != 0)
+    {
+        error = errno;
         result = eREGULARFILE_CANNOT_OPEN;
+    }
     else if (!S_ISREG(st.st_mode))
         result = eREGULARFILE_NOT_REGULAR;
     else if (st.st_size > maxBytes)

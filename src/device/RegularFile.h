@@ -19,7 +19,8 @@ enum RegularFileResult
 // Opens path for reading when it names a regular file (links followed) of
 // at most maxBytes; fd is then an open descriptor the caller closes, else -1.
 // Nothing is opened that is not a regular file, so a pipe never blocks.
-RegularFileResult OpenRegularFile(const wxString& path, long long maxBytes, int& fd);
+// For eREGULARFILE_CANNOT_OPEN, *pError (when given) is the system's error.
+RegularFileResult OpenRegularFile(const wxString& path, long long maxBytes, int& fd, int* pError = nullptr);
 
 // The whole file of fd, refused (false) when it holds more than maxBytes
 // or a read fails.
