@@ -417,11 +417,14 @@ public:
     bool SaveConfigurationFile(const wxString& path, const wxString& version,
                                const wxString& timestamp);
     int LoadConfigurationFile(const wxString& path);
-    // The 31 setting lines of a file, each in the syntax of the clock's
-    // answer to its read command.
+    // The setting lines of a file, each in the syntax of the clock's answer
+    // to its read command: 31, or 30 without an out-of-lock mode.
     std::vector<wxString> GetSettingLines() const;
     // The values of the "LT" and "LK" lines: a setting never read, or half
-    // read by a refused line, is written so that it reads back the same.
+    // read by a refused line, is written so that it reads back the same to
+    // any reader of the format, also one that reads a value without digits
+    // as 0. An out-of-lock mode never read has no such value: empty, and its
+    // line is left out.
     long long LocalOffsetLineValue() const;
     wxString OutOfLockLineValue() const;
 
