@@ -357,13 +357,14 @@ bool ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image, long
     return true;
 }
 
-// A processor text's family, in the letter case the messages use.
+// A processor text's family, in the letter case the messages use; empty
+// for a text that names none.
 wxString ProcessorFamily(const wxString& processor)
 {
-    for (const wxChar* family : { wxS("Atmel"), wxS("Philips"), wxS("Tekmos") })
+    for (const wxChar* family : { wxS("Philips"), wxS("Atmel"), wxS("Tekmos") })
         if (processor.IsSameAs(family, false))
             return family;
-    return processor;
+    return wxString();
 }
 
 // Takes the version block's texts into the image; false with strError set.
@@ -388,8 +389,7 @@ bool ReadVersionBlock(FirmwareImage& image, wxString& strError)
     {
         wxString processor = ReadImageText(image, marker + PROCESSOR_OFFSET);
         processor.Trim(true);
-        if (!processor.IsSameAs(wxS("Philips"), false) && !processor.IsSameAs(wxS("Atmel"), false)
-            && !processor.IsSameAs(wxS("Tekmos"), false))
+        if (ProcessorFamily(processor).empty())
         {
             strError = wxS("Hex file doesn't contain a valid processor type");
             return false;

@@ -548,6 +548,17 @@ bool MakeFullFileSystem(const fs::path& dir, const std::string& oldBytes, std::s
     return true;
 }
 
+// A file-size limit of bytes, with SIGXFSZ as a new process has it: the
+// save itself must keep the signal from ending the program.
+std::function<bool(std::string&)> FileSizeLimit(rlim_t bytes)
+{
+    return [bytes](std::string&) {
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit = { bytes, bytes };
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    };
+}
+
 // The child becomes an ordinary user, for whom a file's mode counts.
 bool AsOrdinaryUser(std::string& why)
 {
@@ -575,22 +586,8 @@ TEST_F(ConfigFile, AFailedSaveKeepsTheOldFileByteForByte)
         std::function<bool(std::string&)> setup;
         const char* message;
     } cases[] = {
-        // SIGXFSZ as a new process has it: the save itself must keep the
-        // signal from ending the program.
-        { "file size limit of 0", m_dir,
-          [](std::string&) {
-              signal(SIGXFSZ, SIG_DFL);
-              const rlimit none = { 0, 0 };
-              return setrlimit(RLIMIT_FSIZE, &none) == 0;
-          },
-          nullptr },
-        { "file size limit below the file's size", m_dir,
-          [](std::string&) {
-              signal(SIGXFSZ, SIG_DFL);
-              const rlimit small = { 100, 100 };
-              return setrlimit(RLIMIT_FSIZE, &small) == 0;
-          },
-          nullptr },
+        { "file size limit of 0", m_dir, FileSizeLimit(0), nullptr },
+        { "file size limit below the file's size", m_dir, FileSizeLimit(100), nullptr },
         { "full file system", m_dir / "full",
           [&](std::string& why) { return MakeFullFileSystem(m_dir / "full", oldBytes, why); }, nullptr },
         // The folder may be written, the file not: a plain write refuses.
