@@ -372,6 +372,40 @@ public:
     // Last character of text, upper-cased, minus base; -1 for an empty text.
     static int GetTrailingIndex(const wxString& text, wxChar base);
 
+    // The parser's rules for a header, in the order it tries them.
+    enum AnswerRule
+    {
+        eANSWER_NONE = -1,      // a header the parser refuses
+        eANSWER_SP, eANSWER_MODEL, eANSWER_PM, eANSWER_PT, eANSWER_PP, eANSWER_PS, eANSWER_PD,
+        eANSWER_PW, eANSWER_AL, eANSWER_PF, eANSWER_DT1, eANSWER_DT, eANSWER_LT, eANSWER_LK,
+        eANSWER_EV, eANSWER_TA, eANSWER_DA, eANSWER_FP, eANSWER_IR, eANSWER_SS, eANSWER_U,
+        eANSWER_BR, eANSWER_FD, eANSWER_PROC
+    };
+    // The setting a header names: the parser's rule and the channel, port or
+    // daylight-saving rule index (0 for a setting that exists once).
+    struct AnswerSetting
+    {
+        int rule;
+        int index;
+        bool operator==(const AnswerSetting& o) const { return rule == o.rule && index == o.index; }
+        bool operator!=(const AnswerSetting& o) const { return !(*this == o); }
+    };
+    // The setting that the header text[begin, end) names by the parser's own
+    // rule for it: letter case ignored where the parser ignores it, the index
+    // in range; eANSWER_NONE where the parser would refuse the line for its
+    // header. ParseResponseString stores by this and nothing else.
+    static AnswerSetting GetAnswerSetting(const wxString& text, size_t begin, size_t end);
+    // Where the answer to the awaited header (such as "TA:") begins in text,
+    // for the worker to cut away what stands before it (an echo, noise, a
+    // line refused earlier): 0 when the text's own header names the awaited
+    // setting; else the first header, before a colon, that names it, unless
+    // its part of the text (since the last colon before it) begins another
+    // setting's header that runs into it, as "P" + "TA:" makes "PTA:".
+    // wxString::npos when there is none.
+    static size_t FindAwaitedAnswer(const wxString& text, const wxString& header);
+    // True when the text's own header names the awaited header's setting.
+    static bool IsAnswerTo(const wxString& text, const wxString& header);
+
     // Configuration files (".7386"). The largest file the writer makes (46
     // lines, every number at its widest) is about 1.1 KB; a file above the
     // bound is refused unread.
@@ -383,11 +417,14 @@ public:
     bool SaveConfigurationFile(const wxString& path, const wxString& version,
                                const wxString& timestamp);
     int LoadConfigurationFile(const wxString& path);
-    // The 31 setting lines of a file, each in the syntax of the clock's
-    // answer to its read command.
+    // The setting lines of a file, each in the syntax of the clock's answer
+    // to its read command: 31, or 30 without an out-of-lock mode.
     std::vector<wxString> GetSettingLines() const;
     // The values of the "LT" and "LK" lines: a setting never read, or half
-    // read by a refused line, is written so that it reads back the same.
+    // read by a refused line, is written so that it reads back the same to
+    // any reader of the format, also one that reads a value without digits
+    // as 0. An out-of-lock mode never read has no such value: empty, and its
+    // line is left out.
     long long LocalOffsetLineValue() const;
     wxString OutOfLockLineValue() const;
 

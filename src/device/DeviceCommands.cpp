@@ -3,6 +3,7 @@
 #include "LoaderConfig.h"
 
 #include <climits>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -431,6 +432,140 @@ int MyDevice::GetTrailingIndex(const wxString& text, wxChar base)
     return static_cast<int>(last.GetValue()) - static_cast<int>(base);
 }
 
+namespace
+{
+
+enum RuleKind
+{
+    eWHOLE,             // the whole header, letter case ignored
+    ePREFIX,            // a prefix, letter case counting, then an index
+    eTWO_CHARACTERS     // a header of two characters: the prefix and the index
+};
+
+struct HeaderRule
+{
+    const char* name;
+    RuleKind kind;
+    wxChar base;        // of the index (GetTrailingIndex); 0 for no index
+};
+
+// In the order of MyDevice::AnswerRule, which is the parser's order.
+const HeaderRule kHeaderRules[] = {
+    { "SP", eWHOLE, 0 },
+    { "Model", eWHOLE, 0 },
+    { "PM", ePREFIX, 'A' },
+    { "PT", ePREFIX, 'A' },
+    { "PP", ePREFIX, 'A' },
+    { "PS", ePREFIX, 'A' },
+    { "PD", ePREFIX, 'A' },
+    { "PW", ePREFIX, 'A' },
+    { "AL", ePREFIX, 'A' },
+    { "PF", eWHOLE, 0 },
+    { "DT1", eWHOLE, 0 },
+    { "DT", ePREFIX, '2' },
+    { "LT", eWHOLE, 0 },
+    { "LK", eWHOLE, 0 },
+    { "EV", eWHOLE, 0 },
+    { "TA", eWHOLE, 0 },
+    { "DA", eWHOLE, 0 },
+    { "FP", eWHOLE, 0 },
+    { "IR", ePREFIX, 'A' },
+    { "SS", eWHOLE, 0 },
+    { "U", eTWO_CHARACTERS, 'A' },
+    { "BR", ePREFIX, '1' },
+    { "FD", eWHOLE, 0 },
+    { "PROC", eWHOLE, 0 },
+};
+
+static_assert(CountOf(kHeaderRules) == MyDevice::eANSWER_PROC + 1, "one rule per AnswerRule");
+
+inline wxUniChar::value_type AsciiUpper(wxUniChar::value_type c)
+{
+    return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+}
+
+bool MatchesRule(const HeaderRule& rule, const wxString& text, size_t begin, size_t end)
+{
+    const size_t length = std::strlen(rule.name);
+    if (rule.kind == eWHOLE)
+    {
+        if (end - begin != length)
+            return false;
+        for (size_t i = 0; i < length; ++i)
+            if (AsciiUpper(text[begin + i].GetValue()) != AsciiUpper(wxUniChar::value_type(rule.name[i])))
+                return false;
+        return true;
+    }
+    if (end - begin < length || (rule.kind == eTWO_CHARACTERS && end - begin != 2))
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (text[begin + i] != wxUniChar(rule.name[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+MyDevice::AnswerSetting MyDevice::GetAnswerSetting(const wxString& text, size_t begin, size_t end)
+{
+    const AnswerSetting none = { eANSWER_NONE, 0 };
+    if (end > text.length() || begin > end)
+        return none;
+    for (int rule = 0; rule < CountOf(kHeaderRules); ++rule)
+    {
+        const HeaderRule& r = kHeaderRules[rule];
+        if (!MatchesRule(r, text, begin, end))
+            continue;
+        if (r.base == 0)
+            return AnswerSetting{ rule, 0 };
+        // As GetTrailingIndex: the last character, upper-cased, less the base.
+        const int index = static_cast<int>(AsciiUpper(text[end - 1].GetValue())) - static_cast<int>(r.base);
+        // The first rule that matches decides: a bad index is a refused line.
+        return ValidIndex(index) ? AnswerSetting{ rule, index } : none;
+    }
+    return none;
+}
+
+size_t MyDevice::FindAwaitedAnswer(const wxString& text, const wxString& header)
+{
+    const wxString name = header.EndsWith(":") ? header.Left(header.length() - 1) : header;
+    const AnswerSetting awaited = GetAnswerSetting(name, 0, name.length());
+    if (awaited.rule == eANSWER_NONE)
+        return text.find(header);
+    // A text whose own header names the awaited setting is its answer as
+    // the parser reads it; nothing of it is cut.
+    const size_t first = text.find(':');
+    if (first != wxString::npos && GetAnswerSetting(text, 0, first) == awaited)
+        return 0;
+    const size_t length = name.length();
+    size_t part = 0;
+    for (size_t colon = text.find(':'); colon != wxString::npos; part = colon + 1, colon = text.find(':', part))
+    {
+        if (colon < part + length || GetAnswerSetting(text, colon - length, colon) != awaited)
+            continue;
+        const size_t at = colon - length;
+        bool other = false;
+        for (size_t from = part; from < at && !other; ++from)
+        {
+            const AnswerSetting named = GetAnswerSetting(text, from, colon);
+            other = named.rule != eANSWER_NONE && named != awaited;
+        }
+        if (!other)
+            return at;
+    }
+    return wxString::npos;
+}
+
+bool MyDevice::IsAnswerTo(const wxString& text, const wxString& header)
+{
+    const size_t colon = text.find(':');
+    if (colon == wxString::npos)
+        return false;
+    const wxString name = header.EndsWith(":") ? header.Left(header.length() - 1) : header;
+    const AnswerSetting awaited = GetAnswerSetting(name, 0, name.length());
+    return awaited.rule != eANSWER_NONE && GetAnswerSetting(text, 0, colon) == awaited;
+}
+
 bool MyDevice::ParseResponseString(const wxString& response)
 {
     const int colon = response.Find(':');
@@ -441,16 +576,19 @@ bool MyDevice::ParseResponseString(const wxString& response)
     while (start < response.length() && IsAsciiSpace(response[start]))
         ++start;
     const wxString value = response.Mid(start);
+    const AnswerSetting setting = GetAnswerSetting(header, 0, header.length());
     // Nothing after the colon: there is no value to read, but for the
     // firmware date, which is plain text and may be empty.
-    if (value.empty() && !header.IsSameAs("FD", false))
+    if (value.empty() && setting.rule != eANSWER_FD)
         return false;
 
-    const int channel = GetTrailingIndex(header, 'A');
-    const bool channelOk = ValidIndex(channel);
-
-    if (header.IsSameAs("SP", false))
+    // The index is in range for every rule that has one.
+    const int channel = setting.index;
+    switch (setting.rule)
     {
+    case eANSWER_NONE:
+        return false;
+    case eANSWER_SP:
         if (value[0] == 'A')
             m_nConnectedPort = 0;
         else if (value[0] == 'B')
@@ -458,26 +596,20 @@ bool MyDevice::ParseResponseString(const wxString& response)
         else
             return false;
         return true;
-    }
-    if (header.IsSameAs("Model", false))
+    case eANSWER_MODEL:
         return SetModel(value);
-    if (header.StartsWith("PM"))
-        return channelOk && StoreNumber(value, 0, GetPulseModeCount(channel) - 1,
-                                        m_aOutputChannel[channel].m_nPulseMode);
-    if (header.StartsWith("PT"))
-        return channelOk && StoreNumber(value, 0, PULSETYPE_COUNT - 1,
-                                        m_aOutputChannel[channel].m_nPulseType);
-    if (header.StartsWith("PP"))
-        return channelOk && StoreNumber(value, 0, PULSEPOLARITY_COUNT - 1,
-                                        m_aOutputChannel[channel].m_nPulsePolarity);
-    if (header.StartsWith("PS"))
-        return channelOk && StoreNumber(value, 0, PULSETIMEREFERENCE_COUNT - 1,
-                                        m_aOutputChannel[channel].m_nPulseTimeReference);
-    if (header.StartsWith("PD"))
+    case eANSWER_PM:
+        return StoreNumber(value, 0, GetPulseModeCount(channel) - 1, m_aOutputChannel[channel].m_nPulseMode);
+    case eANSWER_PT:
+        return StoreNumber(value, 0, PULSETYPE_COUNT - 1, m_aOutputChannel[channel].m_nPulseType);
+    case eANSWER_PP:
+        return StoreNumber(value, 0, PULSEPOLARITY_COUNT - 1, m_aOutputChannel[channel].m_nPulsePolarity);
+    case eANSWER_PS:
+        return StoreNumber(value, 0, PULSETIMEREFERENCE_COUNT - 1,
+                           m_aOutputChannel[channel].m_nPulseTimeReference);
+    case eANSWER_PD:
     {
         long long v = ReadNumber(value);
-        if (!channelOk)
-            return false;
         // A delay of a day or more, or a negative one, reads as no delay.
         if (v < 0 || v >= kHundredthsPerDay)
             v = 0;
@@ -488,11 +620,9 @@ bool MyDevice::ParseResponseString(const wxString& response)
         t.m_nHundredths = static_cast<int>(v % 100);
         return true;
     }
-    if (header.StartsWith("PW"))
+    case eANSWER_PW:
     {
         const long long v = ReadNumber(value);
-        if (!channelOk)
-            return false;
         PulseTime& t = m_aOutputChannel[channel].m_tPulseWidth;
         return StoreInOrder({
             { v / kHundredthsPerDay, PULSEDAYS_MIN, PULSEDAYS_MAX, &t.m_nDays },
@@ -502,11 +632,11 @@ bool MyDevice::ParseResponseString(const wxString& response)
             { v % 100, 0, INT_MAX, &t.m_nHundredths },
         });
     }
-    if (header.StartsWith("AL"))
+    case eANSWER_AL:
     {
         const std::vector<wxString> tokens = SplitAtEach(value, " :.");
         long long n[5];
-        if (!channelOk || tokens.size() != 8)
+        if (tokens.size() != 8)
             return false;
         ReadTokens(tokens, { 0, 2, 4, 6, 7 }, n);
         PulseTime& t = m_aOutputChannel[channel].m_tAlarmTime;
@@ -518,20 +648,19 @@ bool MyDevice::ParseResponseString(const wxString& response)
             { n[4], PULSEHUNDREDTHS_MIN, PULSEHUNDREDTHS_MAX, &t.m_nHundredths },
         });
     }
-    if (header.IsSameAs("PF", false))
+    case eANSWER_PF:
         return StoreNumber(value, PULSEFREQUENCY_MIN, PULSEFREQUENCY_MAX,
                            m_aOutputChannel[eOUTPUTCHANNEL_B].m_nPulseFrequency);
-    if (header.IsSameAs("DT1", false))
+    case eANSWER_DT1:
         return StoreNumber(value, 0, DSTMODE_COUNT - 1, m_nDstMode);
-    if (header.StartsWith("DT"))
+    case eANSWER_DT:
     {
-        const int rule = GetTrailingIndex(header, '2');
         const std::vector<wxString> tokens = SplitAtBlanks(value);
         long long n[4];
-        if (!ValidIndex(rule) || tokens.size() != 4)
+        if (tokens.size() != 4)
             return false;
         ReadTokens(tokens, { 0, 1, 2, 3 }, n);
-        DstRule& r = m_aDstRule[rule];
+        DstRule& r = m_aDstRule[setting.index];
         return StoreInOrder({
             { n[0], 0, DSTMONTH_COUNT - 1, &r.m_nMonth },
             { n[1], 0, DSTWEEK_COUNT - 1, &r.m_nWeek },
@@ -540,7 +669,7 @@ bool MyDevice::ParseResponseString(const wxString& response)
             { n[3] % 60, 0, INT_MAX, &r.m_nMinute },
         });
     }
-    if (header.IsSameAs("LT", false))
+    case eANSWER_LT:
     {
         const long long v = ReadNumber(value);
         // Floor division: the write sends hours * 60 + minutes with minutes
@@ -557,7 +686,7 @@ bool MyDevice::ParseResponseString(const wxString& response)
             { minutes, LOCALOFFSETMINUTES_MIN, LOCALOFFSETMINUTES_MAX, &m_nLocalOffsetMinutes },
         });
     }
-    if (header.IsSameAs("LK", false))
+    case eANSWER_LK:
     {
         const long long v = ReadNumber(value);
         if (v <= 0)
@@ -569,13 +698,13 @@ bool MyDevice::ParseResponseString(const wxString& response)
         m_nOutOfLockMode = eOUTOFLOCK_UNLOCK_DELAY;
         return StoreInOrder({ { v, UNLOCKDELAY_MIN, UNLOCKDELAY_MAX, &m_nUnlockDelay } });
     }
-    if (header.IsSameAs("EV", false))
+    case eANSWER_EV:
         return StoreNumber(value, 0, EVENTMODE_COUNT - 1, m_nEventMode);
-    if (header.IsSameAs("TA", false))
+    case eANSWER_TA:
         return StoreNumber(value, 0, EVENTTIMEREFERENCE_COUNT - 1, m_nEventTimeReference);
-    if (header.IsSameAs("DA", false))
+    case eANSWER_DA:
         return StoreNumber(value, CABLEDELAY_MIN, CABLEDELAY_MAX, m_nCableDelay);
-    if (header.IsSameAs("FP", false))
+    case eANSWER_FP:
     {
         const std::vector<wxString> tokens = SplitAtBlanks(value);
         long long n[2];
@@ -587,11 +716,11 @@ bool MyDevice::ParseResponseString(const wxString& response)
             { n[1], 0, FRONTPANELKEYPAD_COUNT - 1, &m_nFrontPanelKeypad },
         });
     }
-    if (header.StartsWith("IR"))
+    case eANSWER_IR:
     {
         const std::vector<wxString> tokens = SplitAtBlanks(value);
         long long n[2];
-        if (!channelOk || tokens.size() != 2)
+        if (tokens.size() != 2)
             return false;
         ReadTokens(tokens, { 0, 1 }, n);
         OutputChannelConfig& c = m_aOutputChannel[channel];
@@ -600,16 +729,16 @@ bool MyDevice::ParseResponseString(const wxString& response)
             { n[1], 0, IRIGTIMEREFERENCE_COUNT - 1, &c.m_nIrigTimeReference },
         });
     }
-    if (header.IsSameAs("SS", false))
+    case eANSWER_SS:
         return StoreNumber(value, 0, SURVEYMODE_COUNT - 1, m_nSurveyMode);
-    if (header.length() == 2 && header.StartsWith("U"))
+    case eANSWER_U:
     {
         const std::vector<wxString> tokens = SplitAtBlanks(value);
         long long n[4];
-        if (!channelOk || tokens.size() != 4)
+        if (tokens.size() != 4)
             return false;
         ReadTokens(tokens, { 0, 1, 2, 3 }, n);
-        ComPortConfig& p = m_aComPort[channel];
+        ComPortConfig& p = m_aComPort[setting.index];
         return StoreInOrder({
             { n[0], 0, COMBAUDRATE_COUNT - 1, &p.m_nBaudRate },
             { n[1], 0, COMDATABITS_COUNT - 1, &p.m_nDataBits },
@@ -617,27 +746,25 @@ bool MyDevice::ParseResponseString(const wxString& response)
             { n[3], 0, COMPARITY_COUNT - 1, &p.m_nParity },
         });
     }
-    if (header.StartsWith("BR"))
+    case eANSWER_BR:
     {
-        const int port = GetTrailingIndex(header, '1');
         const std::vector<wxString> tokens = SplitAtEach(value, " :");
         long long n[3];
-        if (!ValidIndex(port) || tokens.size() != 5)
+        if (tokens.size() != 5)
             return false;
         ReadTokens(tokens, { 0, 2, 4 }, n);
-        ComPortConfig& p = m_aComPort[port];
+        ComPortConfig& p = m_aComPort[setting.index];
         return StoreInOrder({
             { n[0], 0, BROADCASTTYPE_COUNT - 1, &p.m_nBroadcastType },
             { n[1], BROADCASTRATE_MIN, BROADCASTRATE_MAX, &p.m_nBroadcastRate },
             { n[2], 0, BROADCASTTIMEREFERENCE_COUNT - 1, &p.m_nBroadcastTimeReference },
         });
     }
-    if (header.IsSameAs("FD", false))
-    {
+    case eANSWER_FD:
         m_strFirmwareVersion = value;
         return true;
-    }
-    if (header.IsSameAs("PROC", false))
+    case eANSWER_PROC:
         return SetProcessor(value);
+    }
     return false;
 }

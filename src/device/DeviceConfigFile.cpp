@@ -34,42 +34,33 @@ void AddLine(std::string& text, const wxString& line)
     text += "\r\n";
 }
 
+// The most links the system follows in one path (Linux: 40).
+const int kMaxLinks = 40;
+
 // The file a save replaces: a symbolic link stays and its target is
-// replaced, through any chain of links.
-std::string FollowLinks(std::string path)
+// replaced, through a chain of links. False where a plain open would fail
+// on the links: a loop, or a chain longer than the system follows.
+bool FollowLinks(std::string& path)
 {
-    for (int hops = 0; hops < 40; ++hops)
+    for (int hops = 0;; ++hops)
     {
         struct stat st = {};
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            break;
+        if (lstat(path.c_str(), &st) != 0)
+            return errno == ENOENT;     // a new file, through any links
+        if (!S_ISLNK(st.st_mode))
+            return true;
+        if (hops == kMaxLinks)
+            return false;
         std::vector<char> target(size_t(PATH_MAX) + 1);
-        const ssize_t n = readlink(path.c_str(), target.data(), target.size() - 1);
-        if (n <= 0)
-            break;
+        const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || size_t(n) >= target.size())
+            return false;
         std::string next(target.data(), size_t(n));
         const size_t slash = path.rfind('/');
         if (next[0] != '/' && slash != std::string::npos)
             next = path.substr(0, slash + 1) + next;
         path = next;
     }
-    return path;
-}
-
-// Read without setting it: umask() would change it for every thread.
-mode_t CurrentUmask()
-{
-    FILE* status = std::fopen("/proc/self/status", "re");
-    unsigned mask = 022;
-    if (status)
-    {
-        char line[256];
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "Umask: %o", &mask) == 1)
-                break;
-        std::fclose(status);
-    }
-    return static_cast<mode_t>(mask & 0777);
 }
 
 bool WriteAll(int fd, const std::string& text)
@@ -101,7 +92,9 @@ SaveResult ReplaceFile(const wxString& path, const std::string& text)
 {
     if (path.empty())
         return eSAVE_OPEN_FAILED;
-    const std::string target = FollowLinks(std::string(path.fn_str()));
+    std::string target(path.fn_str());
+    if (!FollowLinks(target))
+        return eSAVE_OPEN_FAILED;
     const size_t slash = target.rfind('/');
     const std::string prefix = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string folder = prefix.empty() ? std::string(".") : prefix;
@@ -114,8 +107,22 @@ SaveResult ReplaceFile(const wxString& path, const std::string& text)
         || !S_ISDIR(folderStat.st_mode))
         return eSAVE_OPEN_FAILED;
 
+    // An existing file is replaced only where a plain write could open it
+    // (its mode, an access list, a read-only mount).
+    if (exists)
+    {
+        const int probe = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (probe < 0)
+            return eSAVE_OPEN_FAILED;
+        close(probe);
+    }
+
     // A new file gets the mode a plain create would give it.
-    const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+    const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~FileCreationMask());
+
+    // A write past the file-size limit then fails instead of ending the
+    // program with the tabs' values and a temporary file left.
+    IgnoreFileSizeSignal();
 
     // A short name of its own, so that a long target name cannot push the
     // temporary one past the file system's limit.
@@ -236,7 +243,12 @@ std::vector<wxString> MyDevice::GetSettingLines() const
                                        m_aDstRule[rule].m_nHour * 60LL + m_aDstRule[rule].m_nMinute));
     }
     lines.push_back(wxString::Format("LT:%lld", LocalOffsetLineValue()));
-    lines.push_back("LK:" + OutOfLockLineValue());
+    // Every value of the line names a mode to some reader of the format (one
+    // without digits reads as 0 there, "Zero Delay"): a mode never read has
+    // no line, which every reader reads as never read.
+    const wxString outOfLock = OutOfLockLineValue();
+    if (!outOfLock.empty())
+        lines.push_back("LK:" + outOfLock);
     lines.push_back(wxString::Format("EV:%d", GetEventMode()));
     lines.push_back(wxString::Format("TA:%d", GetEventTimeReference()));
     lines.push_back(wxString::Format("DA:%d", m_nCableDelay));
@@ -292,7 +304,9 @@ long long MyDevice::LocalOffsetLineValue() const
     const bool minutesRead = m_nLocalOffsetMinutes >= LOCALOFFSETMINUTES_MIN
                           && m_nLocalOffsetMinutes <= LOCALOFFSETMINUTES_MAX;
     // Hours read without their minutes: 59 minutes are out of range, so the
-    // line gives back the hours alone.
+    // line gives back the hours alone; a reader that truncates toward zero
+    // below 0 gets minutes of -1, also refused.
+    // Nothing read: the hours are far out of range for either reader.
     if (hoursRead && !minutesRead)
         return m_nLocalOffsetHours * 60LL + 59;
     return m_nLocalOffsetHours * 60LL + m_nLocalOffsetMinutes;
@@ -312,7 +326,7 @@ wxString MyDevice::OutOfLockLineValue() const
             return wxString::Format("%d", UNLOCKDELAY_MAX + 1);
         return wxString::Format("%d", m_nUnlockDelay);
     default:
-        // No value: the line reads back as never read.
+        // Never read: no value, and so no line.
         return wxString();
     }
 }

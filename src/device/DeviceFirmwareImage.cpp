@@ -27,10 +27,14 @@ const long long PROCESSOR_OFFSET = 24;
 // A line this short cannot hold a whole record.
 const size_t SHORT_LINE = 10;
 
-// Lines of a HEX text, one byte one character. A line ends at CR, LF, or
-// either pair of them (CR LF, LF CR), so that line numbers are the file's
-// own; a NUL byte is an ordinary character. Reading stops at the bounds of
-// the whole text and of one line, so that no stream can make it run on.
+// Lines of a HEX text, one byte one character, or one UTF-16 code unit one
+// character when the text begins with a UTF-16 byte-order mark; a UTF-8
+// mark is skipped. A line ends at CR, LF, or either pair of them (CR LF,
+// LF CR), so that line numbers are the file's own; a NUL is an ordinary
+// character. Reading stops at the bounds of the whole text (its bytes as
+// they are) and of one line (its characters, neither the mark nor white
+// space after the last other character counted), so that no stream can
+// make it run on.
 class HexLineReader
 {
 public:
@@ -47,6 +51,8 @@ public:
 
     Result Next(std::string& line)
     {
+        if (!m_started)
+            Start();
         line.clear();
         int c = Get();
         if (c == kEnd)
@@ -64,7 +70,10 @@ public:
                     Get();
                 return eLINE;
             }
-            if (line.size() >= size_t(MyDevice::HEXLINE_MAX_CHARS))
+            // White space counts towards the bound only once something
+            // follows it; the text's own bound limits how much there is.
+            const bool blank = c == ' ' || c == '\t' || c == '\v' || c == '\f';
+            if (!blank && line.size() >= size_t(MyDevice::HEXLINE_MAX_CHARS))
                 return eLINE_TOO_LONG;
             line += char(c);
         }
@@ -74,20 +83,85 @@ private:
     static const int kEnd = -1;
     static const int kFailed = -2;
     static const int kTooLarge = -3;
+    // What a character beyond Latin-1 becomes: no digit, colon or blank.
+    static const int kOther = 0xFF;
+
+    enum Encoding
+    {
+        eBYTES,
+        eUTF16LE,
+        eUTF16BE
+    };
+
+    // The byte-order mark, if any, decides how the rest is read; bytes that
+    // turn out to be no mark are the text's own.
+    void Start()
+    {
+        m_started = true;
+        int bytes[3];
+        int count = 0;
+        bytes[count++] = GetByte();
+        if (bytes[0] == 0xEF || bytes[0] == 0xFF || bytes[0] == 0xFE)
+            bytes[count++] = GetByte();
+        if (bytes[0] == 0xEF && bytes[1] == 0xBB)
+            bytes[count++] = GetByte();
+        if (count == 3 && bytes[2] == 0xBF)
+            return;
+        if (count == 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
+        {
+            m_encoding = eUTF16LE;
+            return;
+        }
+        if (count == 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+        {
+            m_encoding = eUTF16BE;
+            return;
+        }
+        for (int i = 0; i < count && bytes[i] >= 0; ++i)
+            m_pending[m_pendingCount++] = bytes[i];
+    }
 
     int Peek()
     {
-        if (m_pos == m_len && !Fill())
-            return m_state;
-        return static_cast<unsigned char>(m_buffer[m_pos]);
+        if (!m_haveChar)
+        {
+            m_char = Decode();
+            m_haveChar = true;
+        }
+        return m_char;
     }
 
     int Get()
     {
         const int c = Peek();
         if (c >= 0)
-            ++m_pos;
+            m_haveChar = false;
         return c;
+    }
+
+    // One character: a byte, or a UTF-16 code unit (a lone last byte is a
+    // character of its own).
+    int Decode()
+    {
+        const int first = GetByte();
+        if (m_encoding == eBYTES || first < 0)
+            return first;
+        const int second = GetByte();
+        if (second == kEnd)
+            return kOther;
+        if (second < 0)
+            return second;
+        const int unit = m_encoding == eUTF16LE ? first | (second << 8) : (first << 8) | second;
+        return unit <= 0xFF ? unit : kOther;
+    }
+
+    int GetByte()
+    {
+        if (m_pendingNext < m_pendingCount)
+            return m_pending[m_pendingNext++];
+        if (m_pos == m_len && !Fill())
+            return m_state;
+        return static_cast<unsigned char>(m_buffer[m_pos++]);
     }
 
     bool Fill()
@@ -119,6 +193,13 @@ private:
     size_t m_len = 0;
     size_t m_total = 0;
     int m_state = 0;
+    bool m_started = false;
+    Encoding m_encoding = eBYTES;
+    int m_pending[3] = {};
+    int m_pendingCount = 0;
+    int m_pendingNext = 0;
+    bool m_haveChar = false;
+    int m_char = 0;
 };
 
 // Only the digits themselves: the toolkit's conversion also takes a blank
@@ -165,9 +246,10 @@ wxString ReadImageText(const FirmwareImage& image, long long offset)
     return wxString(reinterpret_cast<const char*>(p), wxConvISO8859_1, len);
 }
 
-// One record line into the image; false with strError set.
+// One record line into the image; false with strError set. An end-of-file
+// record sets endOfFile.
 bool ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image, long long& base,
-                long long& lastAddress, wxString& strError)
+                long long& lastAddress, bool& endOfFile, wxString& strError)
 {
     if (line[0] != ':')
     {
@@ -201,6 +283,13 @@ bool ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image, long
     if (sum % 256 != 0)
     {
         strError = wxString::Format(_("Hex file line %d checksum failed"), lineNumber);
+        return false;
+    }
+    // Other text after the checksum is ignored, but not a record's start:
+    // the line lost its end, and the second record's bytes would be lost.
+    if (line.find(':', 3 + 2 * pairs) != wxString::npos)
+    {
+        strError = wxString::Format(_("Hex file line %d holds more than one record"), lineNumber);
         return false;
     }
 
@@ -240,6 +329,7 @@ bool ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image, long
     }
     case 1:
         // End of file: reading goes on to the stream's end.
+        endOfFile = true;
         break;
     case 2:
         strError = wxS("Non-supported 8086 segment record type");
@@ -267,6 +357,16 @@ bool ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image, long
     return true;
 }
 
+// A processor text's family, in the letter case the messages use; empty
+// for a text that names none.
+wxString ProcessorFamily(const wxString& processor)
+{
+    for (const wxChar* family : { wxS("Philips"), wxS("Atmel"), wxS("Tekmos") })
+        if (processor.IsSameAs(family, false))
+            return family;
+    return wxString();
+}
+
 // Takes the version block's texts into the image; false with strError set.
 bool ReadVersionBlock(FirmwareImage& image, wxString& strError)
 {
@@ -289,8 +389,7 @@ bool ReadVersionBlock(FirmwareImage& image, wxString& strError)
     {
         wxString processor = ReadImageText(image, marker + PROCESSOR_OFFSET);
         processor.Trim(true);
-        if (!processor.IsSameAs(wxS("Philips"), false) && !processor.IsSameAs(wxS("Atmel"), false)
-            && !processor.IsSameAs(wxS("Tekmos"), false))
+        if (ProcessorFamily(processor).empty())
         {
             strError = wxS("Hex file doesn't contain a valid processor type");
             return false;
@@ -326,6 +425,7 @@ bool MyDevice::LoadFirmwareImage(wxInputStream* pStream, const wxString& strExpe
     long long base = 0;
     long long lastAddress = 0;
     int lineNumber = 0;
+    bool endOfFile = false;
     bool afterShortLine = false;
     int noteLine = 0;
     for (;;)
@@ -351,8 +451,6 @@ bool MyDevice::LoadFirmwareImage(wxInputStream* pStream, const wxString& strExpe
                                         HEXLINE_MAX_CHARS);
             return false;
         }
-        if (lineNumber == 1 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            bytes.erase(0, 3);
         const bool record = !bytes.empty() && bytes[0] == ':';
         if (noteLine > 0)
         {
@@ -377,8 +475,15 @@ bool MyDevice::LoadFirmwareImage(wxInputStream* pStream, const wxString& strExpe
             continue;
         }
         const wxString line(bytes.data(), wxConvISO8859_1, bytes.size());
-        if (!ReadRecord(line, lineNumber, *pImage, base, lastAddress, strError))
+        if (!ReadRecord(line, lineNumber, *pImage, base, lastAddress, endOfFile, strError))
             return false;
+    }
+    // A file cut at a line end would otherwise load as a smaller image, and
+    // the rest of the flash would be erased.
+    if (!endOfFile)
+    {
+        strError = wxS("Hex file has no end of file record");
+        return false;
     }
 
     if (!ReadVersionBlock(*pImage, strError))
@@ -475,7 +580,8 @@ bool MyDevice::LoadFirmwareFile(const wxString& strPath, wxString& strError)
     wxLogNull quiet;
     const bool zip = strPath.AfterLast('.').IsSameAs(wxS("zip"), false);
     int fd = -1;
-    switch (OpenRegularFile(strPath, zip ? LLONG_MAX : HEXFILE_MAX_BYTES, fd))
+    int error = 0;
+    switch (OpenRegularFile(strPath, zip ? LLONG_MAX : HEXFILE_MAX_BYTES, fd, &error))
     {
     case eREGULARFILE_OK:
         break;
@@ -486,11 +592,10 @@ bool MyDevice::LoadFirmwareFile(const wxString& strPath, wxString& strError)
         strError = wxString::Format(_("Hex file is larger than %d bytes"), HEXFILE_MAX_BYTES);
         return false;
     case eREGULARFILE_CANNOT_OPEN:
-        // As a stream that yields nothing.
-        if (zip)
-            strError = wxS("Zip file contains no files");
-        else
-            LoadFirmwareImage(nullptr, wxEmptyString, strError);
+        // Why, in the system's words: a file the user may not read is no
+        // invalid stream and no empty archive.
+        strError = wxString::Format(zip ? _("Cannot open the zip file %s (%s)") : _("Cannot open the hex file %s (%s)"),
+                                    strPath, wxSysErrorMsgStr(error));
         return false;
     }
     wxFileInputStream file(fd);
@@ -540,6 +645,14 @@ bool MyDevice::LoadFirmwareArchive(wxInputStream& stream, wxString& strError)
         const bool loaded = LoadFirmwareImage(&zip, GetProcessorWord(entry->GetName()), strError);
         zip.CloseEntry();
         if (!loaded)
+            break;
+        // The upload takes the first image of the clock's family: a second
+        // one would never be uploaded, whichever of the two is the newer.
+        const wxString family = ProcessorFamily(m_aFirmwareImages.back()->m_strProcessor);
+        for (size_t i = 0; i + 1 < m_aFirmwareImages.size(); ++i)
+            if (ProcessorFamily(m_aFirmwareImages[i]->m_strProcessor) == family)
+                strError = wxString::Format(_("Zip file contains more than one %s image"), family);
+        if (!strError.empty())
             break;
     }
     if (strError.empty())

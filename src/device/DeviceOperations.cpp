@@ -108,7 +108,11 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
                 continue;
             }
 
-            const size_t nHeaderPos = strAnswer.find(strHeader);
+            // An echo or noise in front of the awaited header is cut away,
+            // but not the start of another setting's header that ends in it
+            // ("PTA:" while "TA:" is awaited): that line is the other
+            // setting's answer. Headers compare as the parser compares them.
+            const size_t nHeaderPos = FindAwaitedAnswer(strAnswer, strHeader);
             if (nHeaderPos != wxString::npos && nHeaderPos > 0)
                 strAnswer.erase(0, nHeaderPos);
 
@@ -121,7 +125,7 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
             // Only the awaited answer is taken: a well-formed line of another
             // setting (a late or repeated answer) is neither stored nor
             // accepted, or every later answer would shift by one command.
-            if (strAnswer.StartsWith(strHeader) && ParseResponseString(strAnswer))
+            if (IsAnswerTo(strAnswer, strHeader) && ParseResponseString(strAnswer))
                 return eANSWER_ACCEPTED;
 
             if (strAnswer == strTxCommand || (!strPreviousCommand.empty() && strAnswer == strPreviousCommand))

@@ -5,25 +5,39 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 
-RegularFileResult OpenRegularFile(const wxString& path, long long maxBytes, int& fd)
+RegularFileResult OpenRegularFile(const wxString& path, long long maxBytes, int& fd, int* pError)
 {
     fd = -1;
+    int unused = 0;
+    int& error = pError ? *pError : unused;
+    error = ENOENT;
     if (path.empty())
         return eREGULARFILE_CANNOT_OPEN;
     const wxCharBuffer name = path.fn_str();
     struct stat st = {};
     if (stat(name, &st) != 0)
+    {
+        error = errno;
         return eREGULARFILE_CANNOT_OPEN;
+    }
     if (!S_ISREG(st.st_mode))
         return eREGULARFILE_NOT_REGULAR;
     // Checked again on the descriptor: the name may have changed meanwhile.
     const int opened = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (opened < 0)
+    {
+        error = errno;
         return eREGULARFILE_CANNOT_OPEN;
+    }
     RegularFileResult result = eREGULARFILE_OK;
     if (fstat(opened, &st) != 0)
+    {
+        error = errno;
         result = eREGULARFILE_CANNOT_OPEN;
+    }
     else if (!S_ISREG(st.st_mode))
         result = eREGULARFILE_NOT_REGULAR;
     else if (st.st_size > maxBytes)
@@ -55,4 +69,33 @@ bool ReadWholeFile(int fd, long long maxBytes, std::string& bytes)
             return false;
         bytes.append(buffer, size_t(n));
     }
+}
+
+void IgnoreFileSizeSignal()
+{
+    struct sigaction current = {};
+    if (sigaction(SIGXFSZ, nullptr, &current) != 0)
+        return;
+    if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL)
+        std::signal(SIGXFSZ, SIG_IGN);
+}
+
+mode_t FileCreationMask(const char* statusPath)
+{
+    unsigned mask = 077;
+    FILE* status = std::fopen(statusPath, "re");
+    if (!status)
+        return mode_t(mask);
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+    {
+        unsigned value = 0;
+        if (std::sscanf(line, "Umask: %o", &value) == 1)
+        {
+            mask = value;
+            break;
+        }
+    }
+    std::fclose(status);
+    return static_cast<mode_t>(mask & 0777);
 }

@@ -273,6 +273,20 @@ const ParseCase kCases[] = {
           EXPECT_EQ(d.m_aComPort[0].m_nBroadcastType, 5);
           EXPECT_EQ(d.m_aComPort[0].m_nBroadcastRate, -1); } },
 
+    // Letter case as each header's rule has it: ignored for a whole header,
+    // counted for a prefix, ignored for the channel or port letter
+    { "model:7386", true, [](const MyDevice& d) { EXPECT_EQ(d.m_strModel, "7386"); } },
+    { "proc:Atmel", true, [](const MyDevice& d) { EXPECT_EQ(d.m_strProcessor, "Atmel"); } },
+    { "fd:30 Jul 2013", true, [](const MyDevice& d) { EXPECT_EQ(d.m_strFirmwareVersion, "30 Jul 2013"); } },
+    { "ev:1", true, [](const MyDevice& d) { EXPECT_EQ(d.m_nEventMode, 1); } },
+    { "Dt1:2", true, [](const MyDevice& d) { EXPECT_EQ(d.m_nDstMode, 2); } },
+    { "PTa:3", true, [](const MyDevice& d) { EXPECT_EQ(A(d).m_nPulseType, 3); } },
+    { "Ub:6 0 1 1", true, [](const MyDevice& d) { ExpectPort(d.m_aComPort[1], 6, 0, 1, 1); } },
+    { "dt2:2 1 0 120", false, nullptr },
+    { "uA:4 1 0 2", false, nullptr },
+    { "Br1:16 R:9999 T:00", false, nullptr },
+    { "irB:1 0", false, nullptr },
+
     // Lines that are no answer
     { "no colon", false, nullptr },
     { "", false, nullptr },
@@ -355,4 +369,54 @@ TEST(CommandsParseModel, AnswersInTheWriteSyntaxReadBackTheSameValues)
     for (const char* line : lines)
         EXPECT_TRUE(d.ParseResponseString(line)) << line;
     SettingsTest::ExpectSameSettings(d, source);
+}
+
+// The worker's view of a line: where the awaited answer begins (what stands
+// before it is cut away) and whether what is left is that answer.
+TEST(CommandsAwaitedAnswer, IsTheSettingTheParserTakesTheLineFor)
+{
+    const size_t none = wxString::npos;
+    const struct
+    {
+        const char* text;
+        const char* header;
+        size_t at;
+        bool answer;
+    } cases[] = {
+        { "TA:1", "TA:", 0, true },
+        { "ta:1", "TA:", 0, true },
+        { "pf:50", "PF:", 0, true },
+        { "sp:A", "SP:", 0, true },
+        { "model:7386", "Model:", 0, true },
+        { "proc:Atmel", "PROC:", 0, true },
+        { "fd:30 Jul 2013", "FD:", 0, true },
+        { "PTa:3", "PTA:", 0, true },
+        { "pma:1", "PMA:", none, false },
+        // Another setting's answer whose header ends in the awaited one.
+        { "PTA:1", "TA:", none, false },
+        { "PDA:405", "DA:", none, false },
+        { "xPTA:1", "TA:", none, false },
+        // A line refused before it, then the answer.
+        { "PTA:1TA:0", "TA:", 5, true },
+        { "PDA:405DA:123456", "DA:", 7, true },
+        { "ALA:045 H:07 M:08 S:09.10PMB:3", "PMB:", 25, true },
+        // Echoes and noise in front of the answer.
+        { "9TATA:1", "TA:", 3, true },
+        { "9,0PMPMA:1", "PMA:", 5, true },
+        { "1,9DTDT1:2", "DT1:", 5, true },
+        { "ZMModel:7386", "Model:", 2, true },
+        { "PTPROC:Atmel", "PROC:", 2, true },
+        { "#\xFF~ TA:1", "TA:", 4, true },
+        // A header the parser takes for the awaited setting is never cut.
+        { "PTxA:1 PTA:2", "PTA:", 0, true },
+        { "no colon TA", "TA:", none, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.text) + " for " + c.header);
+        const wxString text = wxString::From8BitData(c.text);
+        const size_t at = MyDevice::FindAwaitedAnswer(text, c.header);
+        EXPECT_EQ(at, c.at);
+        EXPECT_EQ(MyDevice::IsAnswerTo(at == none ? text : text.Mid(at), c.header), c.answer);
+    }
 }

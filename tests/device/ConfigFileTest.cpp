@@ -3,11 +3,13 @@
 
 #include "Device.h"
 #include "Notifier.h"
+#include "RegularFile.h"
 #include "SettingsTestModels.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -16,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -137,9 +140,9 @@ TEST_F(ConfigFile, FullModelReadsBackWhole)
     SettingsTest::ExpectSameSettings(loaded, source);
 }
 
-// Unset choices are written as -1 and numbers as stored, an unread out-of-lock
-// mode as a line without a value; of those lines only the pulse delays and
-// widths (total 0, their reset value) read back.
+// Unset choices are written as -1 and numbers as stored; an unread out-of-lock
+// mode has no line. Of those lines only the pulse delays and widths (total 0,
+// their reset value) read back.
 TEST_F(ConfigFile, ResetModelWritesUnsetValuesAndReadsBackAsUnread)
 {
     MyDevice reset;
@@ -149,10 +152,11 @@ TEST_F(ConfigFile, ResetModelWritesUnsetValuesAndReadsBackAsUnread)
     for (const char* line : { "\r\nPMA:-1\r\n", "\r\nPDA:0\r\n", "\r\nPWB:0\r\n",
                               "\r\nALA:000 H:00 M:00 S:00.00\r\n", "\r\nPF:0\r\n",
                               "\r\nDT1:-1\r\n", "\r\nDT2:-1 -1 -1 0\r\n",
-                              "\r\nLT:-60939\r\n", "\r\nLK:\r\n", "\r\nDA:-1\r\n",
+                              "\r\nLT:-60939\r\n", "\r\nDA:-1\r\n",
                               "\r\nFP:-1 -1\r\n", "\r\nUA:-1 -1 -1 -1\r\n",
                               "\r\nBR1:-1 R:-001 T:-1\r\n" })
         EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(text.find("LK:"), std::string::npos);
 
     MyDevice loaded;
     EXPECT_EQ(loaded.LoadConfigurationFile(ToWx(path)), 4);
@@ -165,28 +169,148 @@ TEST_F(ConfigFile, OutOfLockModesSurviveTheRoundTrip)
     {
         int mode;
         int delay;
-        const char* line;
+        const char* line;   // nullptr: no out-of-lock line
         int readDelay;
     } cases[] = {
         { 0, 30, "LK:-1", 1 }, { 1, 30, "LK:0", 1 }, { 2, 30, "LK:30", 30 },
-        // Never read: no value; "Unlock Delay" whose delay was never read: a
-        // delay out of range, which gives back the mode alone.
-        { -1, 30, "LK:", MyDevice::RESET_UNSET },
+        // Never read: no line, since every value names a mode; "Unlock
+        // Delay" whose delay was never read: a delay out of range, which
+        // gives back the mode alone.
+        { -1, 30, nullptr, MyDevice::RESET_UNSET },
         { 2, MyDevice::RESET_UNSET, "LK:100", MyDevice::RESET_UNSET },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.line ? c.line : "no line");
         MyDevice d;
         d.m_nOutOfLockMode = c.mode;
         d.m_nUnlockDelay = c.delay;
         const fs::path path = Path("lk.7386");
         ASSERT_TRUE(d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp));
-        EXPECT_NE(ReadBytes(path).find(std::string("\r\n") + c.line + "\r\n"), std::string::npos);
+        if (c.line)
+            EXPECT_NE(ReadBytes(path).find(std::string("\r\n") + c.line + "\r\n"), std::string::npos);
+        else
+            EXPECT_EQ(ReadBytes(path).find("LK:"), std::string::npos);
         MyDevice loaded;
         loaded.LoadConfigurationFile(ToWx(path));
         EXPECT_EQ(loaded.m_nOutOfLockMode, c.mode);
         EXPECT_EQ(loaded.m_nUnlockDelay, c.readDelay);
+    }
+}
+
+namespace
+{
+// The format's lenient number: blanks, a sign, the leading digits; a text
+// without digits reads as 0 (this program refuses an empty value instead).
+long long LenientNumber(const std::string& text)
+{
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos)
+        return 0;
+    const bool negative = text[i] == '-';
+    if (text[i] == '+' || text[i] == '-')
+        ++i;
+    long long v = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        v = v * 10 + (text[i] - '0');
+    return negative ? -v : v;
+}
+
+// The "LK" and "LT" lines as another reader of the format stores them; the
+// local offset with division truncated toward zero or floored below 0 (the
+// format allows either).
+struct FormatReader
+{
+    int mode = MyDevice::RESET_CHOICE;
+    int delay = MyDevice::RESET_UNSET;
+    int hours = MyDevice::RESET_UNSET;
+    int minutes = MyDevice::RESET_UNSET;
+
+    void Read(const std::string& line, bool floor)
+    {
+        const std::string value = line.substr(line.find(':') + 1);
+        const long long v = LenientNumber(value);
+        if (line.rfind("LK:", 0) == 0)
+        {
+            mode = v < 0 ? 0 : v == 0 ? 1 : 2;
+            if (v <= 0)
+                delay = 1;
+            else if (v <= 99)
+                delay = int(v);
+        }
+        else if (line.rfind("LT:", 0) == 0)
+        {
+            long long h = v / 60;
+            long long m = v % 60;
+            if (floor && m < 0)
+            {
+                h -= 1;
+                m += 60;
+            }
+            if (h < -12 || h > 12)
+                return;
+            hours = int(h);
+            if (m >= 0 && m <= 45)
+                minutes = int(m);
+        }
+    }
+};
+} // namespace
+
+// A setting never read is written so that any reader of the format reads it
+// back as never read: every line has a number (a value without digits
+// would read as 0), and the out-of-lock and offset encodings hold for such a
+// reader too.
+TEST_F(ConfigFile, ASettingNeverReadReadsBackAsNeverReadToAnyReaderOfTheFormat)
+{
+    const int unset = MyDevice::RESET_UNSET;
+    const struct
+    {
+        const char* what;
+        int mode, delay, hours, minutes;
+    } cases[] = {
+        { "nothing read", -1, unset, unset, unset },
+        { "a delay without its mode", -1, 30, unset, unset },
+        { "Unlock Delay without its delay", 2, unset, unset, unset },
+        { "offset hours without minutes", -1, unset, 5, unset },
+        { "negative offset hours without minutes", -1, unset, -5, unset },
+        { "zero offset hours without minutes", -1, unset, 0, unset },
+        { "everything read", 2, 45, 3, 45 },
+        { "everything read, west", 0, 1, -3, 30 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MyDevice d;
+        d.m_nOutOfLockMode = c.mode;
+        d.m_nUnlockDelay = c.delay;
+        d.m_nLocalOffsetHours = c.hours;
+        d.m_nLocalOffsetMinutes = c.minutes;
+        for (bool floor : { false, true })
+        {
+            FormatReader reader;
+            for (const wxString& written : d.GetSettingLines())
+            {
+                const std::string line = written.ToStdString();
+                EXPECT_NE(line.find_first_of("0123456789", line.find(':')), std::string::npos) << line;
+                reader.Read(line, floor);
+            }
+            EXPECT_EQ(reader.mode, c.mode);
+            if (c.mode == 2)
+            {
+                EXPECT_EQ(reader.delay, c.delay);
+            }
+            // Truncated toward zero, -5 h 59 min reads as -4 h, as any
+            // negative offset with minutes does to such a reader.
+            if (c.minutes == unset || floor || c.hours >= 0)
+            {
+                EXPECT_EQ(reader.minutes, c.minutes);
+            }
+            if (floor || c.hours >= 0)
+            {
+                EXPECT_EQ(reader.hours, c.hours);
+            }
+        }
     }
 }
 
@@ -198,23 +322,70 @@ TEST_F(ConfigFile, TimestampIsWrittenAsUtf8)
     EXPECT_NE(ReadBytes(path).find("\r\n# Timestamp: 12:00 M\xc3\x89Z\r\n"), std::string::npos);
 }
 
+namespace
+{
+// Every entry of the folder: a link with its target, a regular file with
+// its size (nothing else is read, so a pipe never blocks).
+std::vector<std::string> Listing(const fs::path& dir)
+{
+    std::vector<std::string> all;
+    for (const auto& entry : fs::directory_iterator(dir))
+    {
+        const fs::file_status status = entry.symlink_status();
+        std::string what = "other";
+        if (fs::is_symlink(status))
+            what = fs::read_symlink(entry.path()).string();
+        else if (fs::is_regular_file(status))
+            what = std::to_string(fs::file_size(entry.path()));
+        all.push_back(entry.path().filename().string() + " -> " + what);
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+// A chain of count links to target, named chain1 (next to the target) up to
+// chain<count>.
+void MakeChain(const fs::path& dir, const std::string& target, int count)
+{
+    std::string previous = target;
+    for (int i = 1; i <= count; ++i)
+    {
+        const std::string name = "chain" + std::to_string(i) + ".7386";
+        fs::create_symlink(previous, dir / name);
+        previous = name;
+    }
+}
+} // namespace
+
 TEST_F(ConfigFile, AFileThatCannotBeOpenedGivesTheMessageAndFalse)
 {
-    // A folder, a pipe or no name at all are no files to replace.
+    // A folder, a pipe or no name at all are no files to replace; a loop of
+    // links, or a chain longer than the system follows (40), cannot be
+    // opened. Nothing in the folder changes.
     ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+    fs::create_symlink("self.7386", Path("self.7386"));
+    fs::create_symlink("b.7386", Path("a.7386"));
+    fs::create_symlink("a.7386", Path("b.7386"));
+    WriteBytes(Path("target.7386"), "EV:1\r\n");
+    MakeChain(m_dir, "target.7386", 41);
+    const std::vector<std::string> before = Listing(m_dir);
     MyDevice d;
-    for (const fs::path& path : { Path("missing-folder") / "x.7386", m_dir, Path("pipe"),
-                                  fs::path() })
+    SettingsTest::FillModel(d);
+    for (const fs::path& path : { Path("missing-folder") / "x.7386", m_dir, Path("pipe"), fs::path(),
+                                  Path("self.7386"), Path("a.7386"), Path("chain41.7386") })
     {
         SCOPED_TRACE(path.string());
         m_messages.clear();
         EXPECT_FALSE(d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp));
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_EQ(m_messages[0], "Message|Error: file open failed");
+        EXPECT_EQ(Listing(m_dir), before);
     }
 }
 
-// A file that can be read but not replaced: false, and no message of its own.
+// A file that can be read but not replaced: false. Where a plain write can
+// open it (as root) the failure comes while writing, with no message of its
+// own; otherwise the save refuses it as that write would.
 TEST_F(ConfigFile, AFailedWriteGivesFalseWithoutAMessage)
 {
     const fs::path path = "/proc/version";
@@ -222,7 +393,10 @@ TEST_F(ConfigFile, AFailedWriteGivesFalseWithoutAMessage)
         GTEST_SKIP() << "no /proc/version to read";
     MyDevice d;
     EXPECT_FALSE(d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp));
-    EXPECT_TRUE(m_messages.empty());
+    if (access(path.c_str(), W_OK) == 0)
+        EXPECT_TRUE(m_messages.empty());
+    else
+        EXPECT_EQ(m_messages, std::vector<wxString>{ "Message|Error: file open failed" });
 }
 
 TEST_F(ConfigFile, ReaderResults)
@@ -293,8 +467,11 @@ namespace
 // (with a reason) where it cannot make its condition. The child checks the
 // old file itself, since its file system may be its own. Exit codes: 0 the
 // save said false and the old bytes stayed; 1 it said true; 2 the old
-// bytes changed or a temporary file was left; 3 no setup (skip).
-int SaveInChild(const fs::path& path, const std::function<bool(std::string&)>& setup, std::string& reason)
+// bytes changed or a temporary file was left; 3 no setup (skip); 4 the
+// save's own message was not the one expected (nullptr: none). A child
+// that a signal ends gives -1.
+int SaveInChild(const fs::path& path, const std::function<bool(std::string&)>& setup, const char* message,
+                std::string& reason)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -309,6 +486,8 @@ int SaveInChild(const fs::path& path, const std::function<bool(std::string&)>& s
             (void)!write(pipeFds[1], why.data(), why.size());
             _exit(3);
         }
+        std::vector<wxString> messages;
+        SetMessageNotifier([&messages](const wxString& text, const wxString&) { messages.push_back(text); });
         const std::string before = ReadBytes(path);
         MyDevice d;
         SettingsTest::FillModel(d);
@@ -318,7 +497,10 @@ int SaveInChild(const fs::path& path, const std::function<bool(std::string&)>& s
         size_t files = 0;
         for (const auto& entry : fs::directory_iterator(path.parent_path()))
             files += entry.path().filename().string().find(".7386") != std::string::npos;
-        _exit(ReadBytes(path) == before && files == 1 ? 0 : 2);
+        if (ReadBytes(path) != before || files != 1)
+            _exit(2);
+        const bool expected = message ? messages.size() == 1 && messages[0] == message : messages.empty();
+        _exit(expected ? 0 : 4);
     }
     close(pipeFds[1]);
     char buffer[256];
@@ -366,43 +548,90 @@ bool MakeFullFileSystem(const fs::path& dir, const std::string& oldBytes, std::s
     return true;
 }
 
+// A file-size limit of bytes, with SIGXFSZ as a new process has it: the
+// save itself must keep the signal from ending the program.
+std::function<bool(std::string&)> FileSizeLimit(rlim_t bytes)
+{
+    return [bytes](std::string&) {
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit = { bytes, bytes };
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    };
+}
+
+// The child becomes an ordinary user, for whom a file's mode counts.
+bool AsOrdinaryUser(std::string& why)
+{
+    if (geteuid() != 0)
+        return true;
+    const gid_t nogroup = 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(65534) != 0)
+        return why = "cannot become user 65534 (" + std::string(strerror(errno)) + ")", false;
+    return true;
+}
+
 } // namespace
 
-// A save that fails part-way says false and the file there keeps its bytes.
+// A save that fails says false and the file there keeps its bytes: one that
+// a plain write could not open with the open message, one that fails while
+// writing with no message of its own (the window adds its own).
 TEST_F(ConfigFile, AFailedSaveKeepsTheOldFileByteForByte)
 {
     const std::string oldBytes = "# kept\r\nEV:1\r\n";
+    const char* const openFailed = "Error: file open failed";
     const struct
     {
         const char* what;
         fs::path folder;
         std::function<bool(std::string&)> setup;
+        const char* message;
     } cases[] = {
-        { "file size limit of 0", m_dir,
-          [](std::string&) {
-              signal(SIGXFSZ, SIG_IGN);
-              const rlimit none = { 0, 0 };
-              return setrlimit(RLIMIT_FSIZE, &none) == 0;
-          } },
+        { "file size limit of 0", m_dir, FileSizeLimit(0), nullptr },
+        { "file size limit below the file's size", m_dir, FileSizeLimit(100), nullptr },
         { "full file system", m_dir / "full",
-          [&](std::string& why) { return MakeFullFileSystem(m_dir / "full", oldBytes, why); } },
+          [&](std::string& why) { return MakeFullFileSystem(m_dir / "full", oldBytes, why); }, nullptr },
+        // The folder may be written, the file not: a plain write refuses.
+        { "a file of mode 444", m_dir / "shared",
+          [&](std::string& why) {
+              return chmod(m_dir.c_str(), 0755) == 0 && chmod((m_dir / "shared").c_str(), 0777) == 0
+                     && chmod((m_dir / "shared" / "old.7386").c_str(), 0444) == 0 && AsOrdinaryUser(why);
+          },
+          openFailed },
     };
     fs::create_directory(m_dir / "full");
+    fs::create_directory(m_dir / "shared");
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         const fs::path path = c.folder / "old.7386";
         WriteBytes(path, oldBytes);
         std::string reason;
-        const int result = SaveInChild(path, c.setup, reason);
+        const int result = SaveInChild(path, c.setup, c.message, reason);
         if (result == 3)
         {
             std::cout << "[  SKIPPED ] " << c.what << ": " << reason << "\n";
             continue;
         }
-        EXPECT_EQ(result, 0) << "1: the save said true; 2: the old bytes changed or a temporary file stayed";
+        EXPECT_EQ(result, 0) << "1: the save said true; 2: the old bytes changed or a temporary file stayed; "
+                                "4: not the message expected; -1: a signal ended the save";
         EXPECT_EQ(ReadBytes(path), oldBytes);
     }
+}
+
+// The mask is read from the process's status; without its line a new file
+// errs to the private side.
+TEST_F(ConfigFile, TheFileCreationMaskErrsToPrivateWhereItCannotBeRead)
+{
+    const fs::path withMask = Path("status-with");
+    WriteBytes(withMask, "Name:\tx\nUmask:\t0027\nState:\tR\n");
+    const fs::path without = Path("status-without");
+    WriteBytes(without, "Name:\tx\nState:\tR\n");
+    EXPECT_EQ(FileCreationMask(withMask.c_str()), mode_t(027));
+    EXPECT_EQ(FileCreationMask(without.c_str()), mode_t(077));
+    EXPECT_EQ(FileCreationMask(Path("missing").c_str()), mode_t(077));
+    const mode_t old = umask(022);
+    EXPECT_EQ(FileCreationMask(), mode_t(022)) << "this kernel's own status";
+    umask(old);
 }
 
 TEST_F(ConfigFile, SavingThroughALinkReplacesItsTargetAndKeepsTheLink)
@@ -419,6 +648,13 @@ TEST_F(ConfigFile, SavingThroughALinkReplacesItsTargetAndKeepsTheLink)
     EXPECT_EQ(fs::read_symlink(link), fs::path("real") / "settings.7386");
     EXPECT_EQ(ReadBytes(target), ReadBytes(kGolden));
     EXPECT_EQ(std::distance(fs::directory_iterator(Path("real")), fs::directory_iterator()), 1);
+
+    // As many links as the system follows (40) are followed to the target.
+    WriteBytes(target, "EV:1\r\n");
+    MakeChain(Path("real"), "settings.7386", 40);
+    ASSERT_TRUE(d.SaveConfigurationFile(ToWx(Path("real") / "chain40.7386"), "1.4", kTimestamp));
+    EXPECT_EQ(ReadBytes(target), ReadBytes(kGolden));
+    EXPECT_TRUE(fs::is_symlink(Path("real") / "chain40.7386"));
 }
 
 // A replaced file keeps its mode; a new one gets what the user's mask gives.
@@ -514,6 +750,8 @@ TEST_F(ConfigFile, EveryAcceptedFileSurvivesASaveAndOpen)
         { "broadcast type with a rate out of range", "BR2:05 R:99999 T:01\r\nEV:0\r\n" },
         { "a port line cut after its data bits", "UA:4 1 7 0\r\n" },
         { "zero delay", "LK:0\r\n" },
+        { "no out-of-lock line", "EV:1\r\nTA:0\r\n" },
+        { "a line without a value", "LK:\r\nDA:5\r\n" },
     };
     for (const auto& c : cases)
     {

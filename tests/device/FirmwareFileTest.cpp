@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -62,14 +65,53 @@ std::string WithDeclaredSize(std::string bytes, std::uint32_t size)
     return bytes;
 }
 
-// count entries, the first three of them images (the rest are never read).
+// count entries, the first three of them images, one per processor family
+// (the rest are never read).
 std::vector<Entry> Images(int count)
 {
-    const std::string hex = FwTest::MakeImage(0x01FF, "Atmel").ToHex();
+    const char* const families[] = { "Atmel", "Tekmos", "Philips" };
     std::vector<Entry> entries;
     for (int i = 0; i < count; ++i)
-        entries.push_back({ "fw" + std::to_string(i) + "_atmel.hex", i < 3 ? hex : std::string("x") });
+    {
+        const std::string family = families[i % 3];
+        const std::string word = wxString(family).Lower().ToStdString();
+        entries.push_back({ "fw" + std::to_string(i) + "_" + word + ".hex",
+                            i < 3 ? FwTest::MakeImage(0x01FF, family).ToHex() : std::string("x") });
+    }
     return entries;
+}
+
+// Loads the file as a user for whom its mode counts (root reads every
+// file): in a child process that gives up root where it has it.
+std::string LoadAsOrdinaryUser(const fs::path& path)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "no pipe";
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        close(fds[0]);
+        std::string error = "cannot become user 65534";
+        if (geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0))
+        {
+            MyDevice device;
+            wxString text;
+            device.LoadFirmwareFile(wxString::FromUTF8(path.string()), text);
+            error = text.ToStdString() + (device.m_aFirmwareImages.empty() ? "" : " (with images)");
+        }
+        (void)!write(fds[1], error.data(), error.size());
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string error;
+    char buffer[512];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        error.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return error;
 }
 
 class FirmwareFile : public testing::Test
@@ -142,6 +184,12 @@ TEST_F(FirmwareFile, WhatCannotBeAnImageIsRefusedAtOnce)
         { "an entry inflating beyond its declared size and the bound",
           Write("inflating.zip", WithDeclaredSize(MakeZip({ { "fw_atmel.hex", std::string(64 << 20, '\n') } }), 100)),
           tooLong },
+        // The upload would take the first of two images of one family.
+        { "two images of one family",
+          Write("two.zip", MakeZip({ { "old_atmel.hex", FwTest::MakeImage(0x01FF, "Atmel", "30 Jul 2013").ToHex() },
+                                     { "fw_tekmos.hex", FwTest::MakeImage(0x01FF, "Tekmos").ToHex() },
+                                     { "new_atmel.hex", FwTest::MakeImage(0x01FF, "ATMEL").ToHex() } })),
+          "Zip file contains more than one Atmel image" },
     };
     for (const auto& c : cases)
     {
@@ -163,4 +211,22 @@ TEST_F(FirmwareFile, AnArchiveOfThreeIsReadWhole)
     EXPECT_TRUE(device.LoadFirmwareFile(wxString::FromUTF8(Write("three.zip", MakeZip(Images(3))).string()), error))
         << error;
     EXPECT_EQ(device.m_aFirmwareImages.size(), 3u);
+}
+
+// A file the user may not read says so, for a HEX file and a zip archive.
+TEST_F(FirmwareFile, AFileTheUserMayNotReadGivesTheOpenMessageOfItsKind)
+{
+    ASSERT_EQ(chmod(m_dir.c_str(), 0755), 0);
+    const fs::path hex = Write("fw_atmel.hex", FwTest::MakeImage(0x01FF, "Atmel").ToHex());
+    const fs::path zip = Write("fw.zip", MakeZip(Images(3)));
+    for (const fs::path& path : { hex, zip })
+        ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+    EXPECT_EQ(LoadAsOrdinaryUser(hex), "Cannot open the hex file " + hex.string() + " (Permission denied)");
+    EXPECT_EQ(LoadAsOrdinaryUser(zip), "Cannot open the zip file " + zip.string() + " (Permission denied)");
+    // A file that is gone by the time it is read.
+    MyDevice device;
+    wxString error;
+    EXPECT_FALSE(device.LoadFirmwareFile(wxString::FromUTF8((m_dir / "gone.zip").string()), error));
+    EXPECT_EQ(error.ToStdString(), "Cannot open the zip file " + (m_dir / "gone.zip").string()
+                                       + " (No such file or directory)");
 }

@@ -62,6 +62,37 @@ std::string Bytes16()
     return digits;
 }
 
+// The text in UTF-16 with its byte-order mark, one code unit a character.
+std::string Utf16(const std::string& text, bool bigEndian = false)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : text)
+    {
+        const std::string unit = bigEndian ? std::string(1, '\0') + c : std::string(1, c) + '\0';
+        out += unit;
+    }
+    return out;
+}
+
+// A UTF-16 text's characters as bytes; any other text as it is.
+std::string Plain(const std::string& text)
+{
+    if (text.compare(0, 2, "\xFF\xFE") != 0 && text.compare(0, 2, "\xFE\xFF") != 0)
+        return text;
+    std::string plain;
+    for (std::size_t i = text[0] == '\xFF' ? 2 : 3; i < text.size(); i += 2)
+        plain += text[i];
+    return plain;
+}
+
+// The longest record there is: 255 data bytes, the image's own from 0x0040,
+// so that the image stays as it was.
+std::string LongestRecord(const HexImage& image)
+{
+    const std::vector<std::uint8_t> bytes(image.Bytes().begin() + 0x40, image.Bytes().begin() + 0x40 + 255);
+    return HexRecord(0, 0x40, bytes);
+}
+
 // A stream that delivers some bytes and then fails.
 class FailingStream : public wxInputStream
 {
@@ -157,7 +188,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "Illegal extended linear address record (len=0 s/b 2)"},
         ErrorCase{"NoVersionBlock", HexRecord(0, 0, std::vector<std::uint8_t>(16, 0x2A)) + "\r\n:00000001FF\r\n",
                   "Hex file doesn't contain model indicator"},
-        ErrorCase{"Empty", "", "Hex file doesn't contain model indicator"},
+        ErrorCase{"Empty", "", "Hex file has no end of file record"},
+        // A file cut at a line end must not load as a smaller image.
+        ErrorCase{"NoEndOfFileRecord", FirstLines(kValid, 20), "Hex file has no end of file record"},
+        ErrorCase{"CutAfterTheVersionBlockAndABlankLine", FirstLines(kValid, 32) + "\r\n",
+                  "Hex file has no end of file record"},
+        // A lost line end: the second record's bytes would never be written.
+        ErrorCase{"TwoRecordsOnOneLine",
+                  FirstLines(kValid, 2) + ":0300300002337A1E" + FirstLines(kValid, 4).substr(FirstLines(kValid, 3).size())
+                      + kValid.substr(FirstLines(kValid, 4).size()),
+                  "Hex file line 3 holds more than one record"},
+        ErrorCase{"RecordStartInTheTextAfterTheChecksum", FirstLines(kValid, 1) + ":0300300002337A1E ;see:x\r\n" + kValid,
+                  "Hex file line 2 holds more than one record"},
+        ErrorCase{"Utf16LineNumbers", Utf16(FirstLines(kValid, 1) + ":0300300002337A1D\r\n" + kValid),
+                  "Hex file line 2 checksum failed"},
         // Records after a blank line count: this one breaks the image.
         ErrorCase{"BadRecordAfterBlankLine", kValid + "\r\n" + ":0300300002337A1F\r\n",
                   "Hex file line 35 checksum failed"},
@@ -177,6 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
                                                    + "0" + "\r\n" + kValid,
                   "Hex file line 3 is longer than 521 characters"},
         ErrorCase{"TextAboveTheBound", kValid + std::string(2 * 1024 * 1024, '\n'),
+                  "Hex file is larger than 2097152 bytes"},
+        // The bound counts a UTF-16 text's bytes as they are.
+        ErrorCase{"Utf16TextAboveTheBound", Utf16(kValid + std::string(1024 * 1024, '\n')),
                   "Hex file is larger than 2097152 bytes"}),
     ParamName());
 
@@ -242,6 +289,16 @@ TEST(FirmwareReader, ReadsTheRecordsThatFollow)
         {"no line end at the end", head + example + tail.substr(0, tail.size() - 2)},
         {"characters after the checksum", head + ":0300300002337A1E;note\r\n" + tail},
         {"notes after a blank line", body + "\r\nBuilt from the sources of 1 Aug 2013\r\nsecond note line\r\n"},
+        // Neither a byte-order mark nor white space after the checksum
+        // counts towards the line bound.
+        {"the longest record with a trailing blank", head + LongestRecord(MakeImage(0x01FF, "Atmel")) + " \r\n" + example + tail},
+        {"the longest record with trailing white space", head + LongestRecord(MakeImage(0x01FF, "Atmel"))
+                                                             + std::string(600, ' ') + "\t\r\n" + example + tail},
+        {"the longest record after a byte-order mark",
+         "\xEF\xBB\xBF" + LongestRecord(MakeImage(0x01FF, "Atmel")) + "\r\n" + head + example + tail},
+        // UTF-16 with its mark: the same characters, the same image.
+        {"UTF-16 little-endian", Utf16(LongestRecord(MakeImage(0x01FF, "Atmel")) + " \r\n" + head + example + tail)},
+        {"UTF-16 big-endian", Utf16(head + example + tail, true)},
         {"NUL bytes after a blank line", body + "\r\n" + std::string(2, '\0') + "Built from the sources\r\n"},
     };
     for (const Case& c : cases)
@@ -251,8 +308,9 @@ TEST(FirmwareReader, ReadsTheRecordsThatFollow)
         const LoadResult result = Load(device, c.text, "atmel");
         ASSERT_TRUE(result.ok) << result.error;
         const FirmwareImage& loaded = *device.m_aFirmwareImages[0];
-        // The example record overwrites the pattern at 0x0030 in every case but the last.
-        if (c.text.find("3A1E") != std::string::npos || c.text.find("3a1e") != std::string::npos)
+        // The example record overwrites the pattern at 0x0030 where it is there.
+        const std::string plain = Plain(c.text);
+        if (plain.find("3A1E") != std::string::npos || plain.find("3a1e") != std::string::npos)
         {
             EXPECT_EQ(0x02, loaded.m_aData[0x30]);
             EXPECT_EQ(0x33, loaded.m_aData[0x31]);
@@ -389,6 +447,7 @@ TEST(FirmwareReader, AWholeImageInOneByteRecordsIsRead)
     std::string text;
     for (int address = 0; address < 65536; ++address)
         text += HexRecord(0, address, {image.Bytes()[address]}) + "\r\n\r\n";
+    text += ":00000001FF\r\n";
     ASSERT_LE(text.size(), size_t(MyDevice::HEXFILE_MAX_BYTES));
     MyDevice device;
     const LoadResult result = Load(device, text, "atmel");

@@ -12,6 +12,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace OpsTest;
@@ -97,8 +98,111 @@ void ReadAll(const MyDevice& device, Context& c)
         ADD_FAILURE() << name << ": model " << model.at(name) << ", clock " << clock.at(name);
 }
 
+// The clock's settings with one value changed before the run.
+std::function<void(Context&)> WithSetting(std::function<void(SimulatedClock::Settings&)> change,
+                                          std::function<void(Context&)> then)
+{
+    return [=](Context& c) {
+        SimulatedClock::Settings settings = c.clock.GetSettings();
+        change(settings);
+        c.clock.SetSettings(settings);
+        then(c);
+    };
+}
+
+// Each command's answer replaced by the same answer in another letter case.
+std::function<void(Context&)> AnswersAs(const std::vector<std::pair<std::string, std::string>>& answers)
+{
+    return [=](Context& c) {
+        for (const auto& answer : answers)
+            c.clock.AddFault(MakeFault(Kind::ReplaceAnswer, answer.first, answer.second));
+    };
+}
+
 // Establish sends 5 commands, a read 32; "9,1PS" is read command 11.
 const FaultRow kRows[] = {
+    // The awaited answer compares as the parser compares its header.
+    {"LowerCaseConnectedPort", AnswersAs({{"0YB", "sp:B"}}), true, nullptr, 0, 37,
+     [](const MyDevice& d, Context& c) {
+         EXPECT_EQ(1, d.m_nConnectedPort);
+         ReadAll(d, c);
+     },
+     {}},
+    {"LowerCaseModel", AnswersAs({{"ZM", "model:7386"}}), true, nullptr, 0, 37,
+     [](const MyDevice& d, Context& c) {
+         EXPECT_EQ("7386", d.m_strModel);
+         ReadAll(d, c);
+     },
+     {}},
+    {"LowerCaseProcessor", AnswersAs({{"PT", "proc:Atmel"}}), true, nullptr, 0, 37,
+     [](const MyDevice& d, Context& c) {
+         EXPECT_EQ("Atmel", d.m_strProcessor);
+         ReadAll(d, c);
+     },
+     {}},
+    {"LowerCaseFirmwareDate",
+     [](Context& c) {
+         SimulatedClock::Identity id = c.clock.GetIdentity();
+         id.firmwareDate = "30 Jul 2013";
+         c.clock.SetIdentity(id);
+         AnswersAs({{"VE", "fd:30 Jul 2013"}})(c);
+     },
+     true, nullptr, 0, 37,
+     [](const MyDevice& d, Context& c) {
+         EXPECT_EQ("30 Jul 2013", d.m_strFirmwareVersion);
+         ReadAll(d, c);
+     },
+     {}},
+    {"LowerCaseFrequency", AnswersAs({{"9999PF", "pf:50"}}), true, nullptr, 0, 37,
+     [](const MyDevice& d, Context&) { EXPECT_EQ(50, d.m_aOutputChannel[1].m_nPulseFrequency); }, {}},
+    {"LowerCaseEventMode",
+     WithSetting([](SimulatedClock::Settings& s) { s.eventMode = 0; }, AnswersAs({{"9,0EV", "ev:1"}})), true,
+     nullptr, 0, 37, [](const MyDevice& d, Context&) { EXPECT_EQ(1, d.m_nEventMode); }, {}},
+    // Every other header whose letter case the parser ignores, and a channel
+    // letter, which it upper-cases.
+    {"OtherHeadersInAnyLetterCase",
+     AnswersAs({{"9,0PT", "PTa:3"}, {"1,9DT", "dt1:2"}, {"999LT", "Lt:-270"}, {"100LK", "lK:45"},
+                {"9TA", "ta:1"}, {"9999999DA", "da:654321"}, {"9,9FP", "fp:2 1"}, {"9SS", "sS:1"}}),
+     true, nullptr, 0, 37, ReadAll, {}},
+    {"LowerCaseHeaderWhoseLetterCaseCounts", AnswersAs({{"9,0PM", "pma:0"}}), false, kProblem,
+     eWORKERSTATUS_NO_VALID_RESPONSE, 6,
+     [](const MyDevice& d, Context&) { EXPECT_EQ(-1, d.m_aOutputChannel[0].m_nPulseMode); }, {}},
+    // A line that begins with another setting's header is that setting's
+    // answer, even where the awaited header ends it.
+    {"PulseTypeLineBeforeTheEventTimeReference",
+     WithSetting([](SimulatedClock::Settings& s) { s.eventTimeReference = 0; },
+                 Fault(Kind::GarbageBefore, "9TA", "PTA:1\r")),
+     true, nullptr, 0, 37,
+     [](const MyDevice& d, Context& c) {
+         EXPECT_EQ(0, d.m_nEventTimeReference);
+         ReadAll(d, c);
+     },
+     {}},
+    {"PulseDelayLineBeforeTheCableDelay",
+     WithSetting([](SimulatedClock::Settings& s) { s.cableDelay = 123456; },
+                 Fault(Kind::GarbageBefore, "9999999DA", "PDA:405\r")),
+     true, nullptr, 0, 37,
+     [](const MyDevice& d, Context& c) {
+         EXPECT_EQ(123456, d.m_nCableDelay);
+         ReadAll(d, c);
+     },
+     {}},
+    {"PulseTypeLineInPlaceOfTheEventTimeReference", AnswersAs({{"9TA", "PTA:1"}}), false, kProblem,
+     eWORKERSTATUS_NO_VALID_RESPONSE, 27,
+     [](const MyDevice& d, Context& c) {
+         EXPECT_EQ(-1, d.m_nEventTimeReference) << "the stray line was stored";
+         EXPECT_EQ(c.clock.GetSettings().channel[0].pulseType, d.m_aOutputChannel[0].m_nPulseType);
+     },
+     {}},
+    {"PulseDelayLineInPlaceOfTheCableDelay", AnswersAs({{"9999999DA", "PDA:405"}}), false, kProblem,
+     eWORKERSTATUS_NO_VALID_RESPONSE, 28,
+     [](const MyDevice& d, Context&) {
+         EXPECT_EQ(-1, d.m_nCableDelay) << "the stray line was stored";
+         // 123456 hundredths, as the read stored it: not 4.05 s.
+         EXPECT_EQ(20, d.m_aOutputChannel[0].m_tPulseDelay.m_nMinutes);
+         EXPECT_EQ(34, d.m_aOutputChannel[0].m_tPulseDelay.m_nSeconds);
+     },
+     {}},
     {"NoAnswer", Fault(Kind::NoAnswer, "9,1PS"), false, kProblem, eWORKERSTATUS_NO_VALID_RESPONSE, 16,
      [](const MyDevice& d, Context& c) {
          EXPECT_EQ(-1, d.m_aOutputChannel[1].m_nPulseTimeReference);

@@ -1,6 +1,7 @@
 // A configuration file read into the device model, written out, read into
 // a second model and written again: the two written files must be equal,
-// so that whatever the reader accepts survives a save and an open.
+// so that whatever the reader accepts survives a save and an open; and no
+// written line is without a number.
 
 #include "Device.h"
 
@@ -75,6 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (!first.SaveConfigurationFile(wxString::FromUTF8(firstPath), "1.4", "fuzz"))
         std::abort();
+    // Every line has a number: one without digits would read as 0 to some
+    // readers of the format, not as never read.
+    for (const wxString& written : first.GetSettingLines())
+        if (written.find_first_of("0123456789", written.find(':')) == wxString::npos)
+        {
+            std::fprintf(stderr, "a setting line without a number: %s\n", static_cast<const char*>(written.utf8_str()));
+            std::abort();
+        }
     MyDevice second;
     if (second.LoadConfigurationFile(wxString::FromUTF8(firstPath)) < 0)
         std::abort();

@@ -1,7 +1,9 @@
 // One answer line from the clock into the device model, then every command
 // formatted from whatever the line stored. An accepted answer, written back
 // in its own syntax from the model and parsed into a fresh model, must give
-// the same setting: the same setting lines and the same write commands.
+// the same setting: the same setting lines and the same write commands; and
+// the worker must take it, whole, as the answer to that setting's query
+// alone.
 
 #include "Device.h"
 
@@ -44,6 +46,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!accepted)
         return 0;
+
+    // The worker takes the line for the setting the parser stored it as,
+    // and for no other: of every awaited header exactly that setting's
+    // takes the line whole, as the parser read it.
+    const int colon = line.Find(':');
+    const MyDevice::AnswerSetting setting = MyDevice::GetAnswerSetting(line, 0, size_t(colon));
+    int takers = 0;
+    for (int kind : { int(eOPERATION_ESTABLISH), int(eOPERATION_READ) })
+    {
+        for (int i = 0; i < MyDevice::GetCommandCount(kind); ++i)
+        {
+            const wxString header = device.GetResponseHeader(i, kind);
+            if (header.empty())
+                continue;
+            const wxString name = header.Left(header.length() - 1);
+            const bool same = MyDevice::GetAnswerSetting(name, 0, name.length()) == setting;
+            if (MyDevice::IsAnswerTo(line, header) != same
+                || (same && MyDevice::FindAwaitedAnswer(line, header) != 0))
+            {
+                std::fprintf(stderr, "the worker takes the line for another setting than the parser\n");
+                std::abort();
+            }
+            takers += same;
+        }
+    }
+    if (setting.rule == MyDevice::eANSWER_NONE || takers != 1)
+    {
+        std::fprintf(stderr, "an accepted line names no awaited setting, or more than one\n");
+        std::abort();
+    }
 
     MyDevice again;
     // The connected port travels in no setting line; the port commands use it.

@@ -9,7 +9,16 @@
 #include <wx/dir.h>
 #include <wx/regex.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "../device/SettingsTestModels.h"
 #include "IRIGTab.h"
@@ -389,6 +398,57 @@ TEST_F(FileCommandsTest, AFileThatCannotBeWrittenGivesBothMessages)
     EXPECT_EQ(gui::Dialogs().shown[2].message, "Error: file open failed");
     EXPECT_EQ(gui::Dialogs().shown[3].message, "There was an error saving the configuration file");
     EXPECT_EQ(gui::Dialogs().shown[3].title, "Message");
+}
+
+// One Save in this process under a file-size limit of 0, with SIGXFSZ as
+// a new process has it: the program itself must keep the signal from ending
+// it. Started by the test below.
+TEST_F(FileCommandsTest, DISABLED_SaveUnderAFileSizeLimitInThisProcess)
+{
+    if (!std::getenv("FILESIZE_CHILD"))
+        GTEST_SKIP() << "started by AFileSizeLimitGivesTheSaveErrorAndKeepsTheOldFile only";
+    signal(SIGXFSZ, SIG_DFL);
+    CreateFrame();
+    Open(WriteText("source.7386", "DA:4321\r\n"));
+    const std::string oldBytes = "# kept\r\nEV:1\r\n";
+    const wxString target = WriteText("old.7386", oldBytes);
+    gui::Dialogs().shown.clear();
+
+    rlimit before = {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit none = before;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    gui::Dialogs().Push(files::ChooseFile(target));
+    gui::Dialogs().Push(wxID_OK);
+    const bool sent = Menu(Frame::ID_MENU_SAVE);
+    setrlimit(RLIMIT_FSIZE, &before);
+    ASSERT_TRUE(sent);
+
+    ASSERT_EQ(gui::Dialogs().shown.size(), 2u);
+    EXPECT_EQ(gui::Dialogs().shown[1].message, "There was an error saving the configuration file");
+    EXPECT_EQ(files::ReadFile(target), oldBytes);
+    wxArrayString left;
+    wxDir::GetAllFiles(home, &left, wxT(".7386save.*"), wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_TRUE(left.empty()) << "a temporary file stayed";
+    std::printf("saved under the limit and still running\n");
+    std::fflush(stdout);
+}
+
+TEST_F(FileCommandsTest, AFileSizeLimitGivesTheSaveErrorAndKeepsTheOldFile)
+{
+    std::ostringstream command;
+    command << "FILESIZE_CHILD=1 /proc/" << getpid() << "/exe --gtest_also_run_disabled_tests"
+            << " --gtest_filter=FileCommandsTest.DISABLED_SaveUnderAFileSizeLimitInThisProcess 2>&1";
+    FILE* child = popen(command.str().c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string output;
+    char line[512];
+    while (std::fgets(line, sizeof line, child))
+        output += line;
+    const int status = pclose(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << output;
+    EXPECT_NE(output.find("saved under the limit and still running"), std::string::npos) << output;
 }
 
 // ---- persistent settings ----

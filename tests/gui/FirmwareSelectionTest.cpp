@@ -230,6 +230,15 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       nullptr, "Message",
                       [](const wxString&) { return wxString("Hex file name differs from contents"); }},
+        // The upload takes the first image of the clock's family: two of
+        // one family are refused, with its name.
+        SelectionCase{"TwoImagesOfOneFamily", "fw.zip",
+                      [] {
+                          return std::vector<files::ZipItem>{{"fw_atmel_old.hex", AtmelImage().hex},
+                                                             {"fw_atmel_new.hex", AtmelImage().hex}};
+                      },
+                      nullptr, "Message",
+                      [](const wxString&) { return wxString("Zip file contains more than one Atmel image"); }},
         SelectionCase{"OnlyAFolder", "fw.zip", [] { return std::vector<files::ZipItem>{{"images/", ""}}; },
                       nullptr, "Message",
                       [](const wxString& path) { return "No firmware image could be read from " + path; }}),
