@@ -5,11 +5,11 @@
 #include "Notifier.h"
 #include "RegularFile.h"
 #include "SettingsTestModels.h"
+#include "UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -559,17 +559,6 @@ std::function<bool(std::string&)> FileSizeLimit(rlim_t bytes)
     };
 }
 
-// The child becomes an ordinary user, for whom a file's mode counts.
-bool AsOrdinaryUser(std::string& why)
-{
-    if (geteuid() != 0)
-        return true;
-    const gid_t nogroup = 65534;
-    if (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(65534) != 0)
-        return why = "cannot become user 65534 (" + std::string(strerror(errno)) + ")", false;
-    return true;
-}
-
 } // namespace
 
 // A save that fails says false and the file there keeps its bytes: one that
@@ -594,7 +583,7 @@ TEST_F(ConfigFile, AFailedSaveKeepsTheOldFileByteForByte)
         { "a file of mode 444", m_dir / "shared",
           [&](std::string& why) {
               return chmod(m_dir.c_str(), 0755) == 0 && chmod((m_dir / "shared").c_str(), 0777) == 0
-                     && chmod((m_dir / "shared" / "old.7386").c_str(), 0444) == 0 && AsOrdinaryUser(why);
+                     && chmod((m_dir / "shared" / "old.7386").c_str(), 0444) == 0 && UnprivilegedUser::BecomeForGood(why);
           },
           openFailed },
     };

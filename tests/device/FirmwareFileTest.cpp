@@ -3,13 +3,13 @@
 
 #include "Device.h"
 #include "FirmwareTestSupport.h"
+#include "UnprivilegedUser.h"
 
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,8 +92,8 @@ std::string LoadAsOrdinaryUser(const fs::path& path)
     if (pid == 0)
     {
         close(fds[0]);
-        std::string error = "cannot become user 65534";
-        if (geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0))
+        std::string error;
+        if (UnprivilegedUser::BecomeForGood(error))
         {
             MyDevice device;
             wxString text;

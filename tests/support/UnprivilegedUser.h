@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <vector>
 
 class UnprivilegedUser
@@ -45,6 +48,19 @@ public:
     // may not open: 600 (a device of root's, as on Debian without the
     // group) when the guard acts as nobody, else 000.
     static mode_t ForbiddingMode() { return geteuid() == 0 ? 0600 : 0000; }
+
+    // For a child process that has no way back to take: as root, becomes
+    // nobody for good; any other user stays who it is. False, with why,
+    // when the ids could not be changed.
+    static bool BecomeForGood(std::string& why)
+    {
+        if (geteuid() != 0)
+            return true;
+        if (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0)
+            return true;
+        why = "cannot become user 65534 (" + std::string(std::strerror(errno)) + ")";
+        return false;
+    }
 
 private:
     bool m_changed = false;
