@@ -353,6 +353,9 @@ public:
     wxString GetModel() const;
     bool SetProcessor(const wxString& processor);       // "Atmel", "Philips", "Tekmos", any case
     wxString GetProcessor() const;
+    // The processor family a text names, letter case ignored, as the
+    // messages write it ("Atmel"); empty for a text that names none.
+    static wxString GetProcessorFamily(const wxString& processor);
     bool SetFirmwareVersion(const wxString& version);   // no check
     wxString GetFirmwareVersion() const;
 

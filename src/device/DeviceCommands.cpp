@@ -422,14 +422,19 @@ wxString MyDevice::GetCommand(int index, int kind) const
     return wxString();
 }
 
+namespace
+{
+inline wxUniChar::value_type AsciiUpper(wxUniChar::value_type c)
+{
+    return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+}
+} // namespace
+
 int MyDevice::GetTrailingIndex(const wxString& text, wxChar base)
 {
     if (text.empty())
         return -1;
-    wxUniChar last = text.Last();
-    if (last >= 'a' && last <= 'z')
-        last = wxUniChar(last.GetValue() - 'a' + 'A');
-    return static_cast<int>(last.GetValue()) - static_cast<int>(base);
+    return static_cast<int>(AsciiUpper(text.Last().GetValue())) - static_cast<int>(base);
 }
 
 namespace
@@ -479,11 +484,6 @@ const HeaderRule kHeaderRules[] = {
 
 static_assert(CountOf(kHeaderRules) == MyDevice::eANSWER_PROC + 1, "one rule per AnswerRule");
 
-inline wxUniChar::value_type AsciiUpper(wxUniChar::value_type c)
-{
-    return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-}
-
 bool MatchesRule(const HeaderRule& rule, const wxString& text, size_t begin, size_t end)
 {
     const size_t length = std::strlen(rule.name);
@@ -518,18 +518,28 @@ MyDevice::AnswerSetting MyDevice::GetAnswerSetting(const wxString& text, size_t 
             continue;
         if (r.base == 0)
             return AnswerSetting{ rule, 0 };
-        // As GetTrailingIndex: the last character, upper-cased, less the base.
-        const int index = static_cast<int>(AsciiUpper(text[end - 1].GetValue())) - static_cast<int>(r.base);
+        const int index = GetTrailingIndex(text.Mid(begin, end - begin), r.base);
         // The first rule that matches decides: a bad index is a refused line.
         return ValidIndex(index) ? AnswerSetting{ rule, index } : none;
     }
     return none;
 }
 
+namespace
+{
+// The setting an awaited header ("TA:") names, and its length without the
+// colon.
+MyDevice::AnswerSetting AwaitedSetting(const wxString& header, size_t& length)
+{
+    length = header.EndsWith(":") ? header.length() - 1 : header.length();
+    return MyDevice::GetAnswerSetting(header, 0, length);
+}
+} // namespace
+
 size_t MyDevice::FindAwaitedAnswer(const wxString& text, const wxString& header)
 {
-    const wxString name = header.EndsWith(":") ? header.Left(header.length() - 1) : header;
-    const AnswerSetting awaited = GetAnswerSetting(name, 0, name.length());
+    size_t length = 0;
+    const AnswerSetting awaited = AwaitedSetting(header, length);
     if (awaited.rule == eANSWER_NONE)
         return text.find(header);
     // A text whose own header names the awaited setting is its answer as
@@ -537,7 +547,6 @@ size_t MyDevice::FindAwaitedAnswer(const wxString& text, const wxString& header)
     const size_t first = text.find(':');
     if (first != wxString::npos && GetAnswerSetting(text, 0, first) == awaited)
         return 0;
-    const size_t length = name.length();
     size_t part = 0;
     for (size_t colon = text.find(':'); colon != wxString::npos; part = colon + 1, colon = text.find(':', part))
     {
@@ -561,8 +570,8 @@ bool MyDevice::IsAnswerTo(const wxString& text, const wxString& header)
     const size_t colon = text.find(':');
     if (colon == wxString::npos)
         return false;
-    const wxString name = header.EndsWith(":") ? header.Left(header.length() - 1) : header;
-    const AnswerSetting awaited = GetAnswerSetting(name, 0, name.length());
+    size_t length = 0;
+    const AnswerSetting awaited = AwaitedSetting(header, length);
     return awaited.rule != eANSWER_NONE && GetAnswerSetting(text, 0, colon) == awaited;
 }
 

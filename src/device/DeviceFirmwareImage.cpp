@@ -357,16 +357,6 @@ bool ReadRecord(const wxString& line, int lineNumber, FirmwareImage& image, long
     return true;
 }
 
-// A processor text's family, in the letter case the messages use; empty
-// for a text that names none.
-wxString ProcessorFamily(const wxString& processor)
-{
-    for (const wxChar* family : { wxS("Philips"), wxS("Atmel"), wxS("Tekmos") })
-        if (processor.IsSameAs(family, false))
-            return family;
-    return wxString();
-}
-
 // Takes the version block's texts into the image; false with strError set.
 bool ReadVersionBlock(FirmwareImage& image, wxString& strError)
 {
@@ -389,7 +379,7 @@ bool ReadVersionBlock(FirmwareImage& image, wxString& strError)
     {
         wxString processor = ReadImageText(image, marker + PROCESSOR_OFFSET);
         processor.Trim(true);
-        if (ProcessorFamily(processor).empty())
+        if (MyDevice::GetProcessorFamily(processor).empty())
         {
             strError = wxS("Hex file doesn't contain a valid processor type");
             return false;
@@ -648,12 +638,15 @@ bool MyDevice::LoadFirmwareArchive(wxInputStream& stream, wxString& strError)
             break;
         // The upload takes the first image of the clock's family: a second
         // one would never be uploaded, whichever of the two is the newer.
-        const wxString family = ProcessorFamily(m_aFirmwareImages.back()->m_strProcessor);
-        for (size_t i = 0; i + 1 < m_aFirmwareImages.size(); ++i)
-            if (ProcessorFamily(m_aFirmwareImages[i]->m_strProcessor) == family)
-                strError = wxString::Format(_("Zip file contains more than one %s image"), family);
-        if (!strError.empty())
+        const wxString family = GetProcessorFamily(m_aFirmwareImages.back()->m_strProcessor);
+        const auto sameFamily = [&family](const std::unique_ptr<FirmwareImage>& pImage) {
+            return GetProcessorFamily(pImage->m_strProcessor) == family;
+        };
+        if (std::any_of(m_aFirmwareImages.begin(), m_aFirmwareImages.end() - 1, sameFamily))
+        {
+            strError = wxString::Format(_("Zip file contains more than one %s image"), family);
             break;
+        }
     }
     if (strError.empty())
         return true;

@@ -337,18 +337,23 @@ wxString MyDevice::GetModel() const
     return m_strModel;
 }
 
-bool MyDevice::SetProcessor(const wxString& processor)
+wxString MyDevice::GetProcessorFamily(const wxString& processor)
 {
     static const char* const kProcessors[] = { "Atmel", "Philips", "Tekmos" };
     for (const char* name : kProcessors)
     {
         if (processor.IsSameAs(wxString::FromAscii(name), false))
-        {
-            m_strProcessor = processor;
-            return true;
-        }
+            return wxString::FromAscii(name);
     }
-    return false;
+    return wxString();
+}
+
+bool MyDevice::SetProcessor(const wxString& processor)
+{
+    if (GetProcessorFamily(processor).empty())
+        return false;
+    m_strProcessor = processor;
+    return true;
 }
 
 wxString MyDevice::GetProcessor() const
