@@ -10,8 +10,8 @@ SettingGroup::~SettingGroup()
         choice.first->Unbind(wxEVT_CHOICE, &SettingGroup::OnChoice, this);
     for (SettingSpinCtrl* pSpin : m_spins)
         pSpin->SetEditHandler(nullptr);
-    for (TimeField* pField : m_fields)
-        pField->SetEditHandler(nullptr);
+    for (const auto& field : m_fields)
+        field.first->SetEditHandler(nullptr);
 }
 
 SettingGroup& SettingGroup::Add(wxChoice* pChoice, int fillItem)
@@ -30,9 +30,9 @@ SettingGroup& SettingGroup::Add(SettingSpinCtrl* pSpin)
     return *this;
 }
 
-SettingGroup& SettingGroup::Add(TimeField* pField)
+SettingGroup& SettingGroup::Add(TimeField* pField, std::optional<int> fill)
 {
-    m_fields.push_back(pField);
+    m_fields.emplace_back(pField, fill);
     pField->SetEditHandler([this]() { FillUnset(); });
     return *this;
 }
@@ -57,11 +57,12 @@ bool SettingGroup::FillUnset()
             bFilled = true;
         }
     }
-    for (TimeField* pField : m_fields)
+    for (const auto& field : m_fields)
     {
+        TimeField* pField = field.first;
         if (pField->IsUnset())
         {
-            pField->SetValue(pField->ShownValueOrFill());
+            pField->SetValue(pField->ShownValueOr(field.second.value_or(pField->GetMin())));
             bFilled = true;
         }
     }

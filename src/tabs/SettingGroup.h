@@ -3,6 +3,7 @@
 
 #include <wx/choice.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,7 @@ class TimeField;
 
 // The settings that one write command carries. Once the user gives any of
 // them a value, each member that holds none takes the value it shows when
-// that lies in its range, else its range's first value (a time field's fill
+// that lies in its range, else its fill value (by default its range's first
 // value), and shows it: what Write sends and Save writes for the group is
 // then what the window shows.
 class SettingGroup
@@ -29,7 +30,10 @@ public:
     // the fill needs no rule run again.
     SettingGroup& Add(wxChoice* pChoice, int fillItem = 0);
     SettingGroup& Add(SettingSpinCtrl* pSpin);
-    SettingGroup& Add(TimeField* pField);
+    // fill: what a field without a value takes when it shows none, where
+    // the range's first value would mean something else (the first hour of
+    // an offset is not "no offset").
+    SettingGroup& Add(TimeField* pField, std::optional<int> fill = std::nullopt);
 
     // Gives every member without a value one; true when any changed.
     bool FillUnset();
@@ -39,7 +43,7 @@ private:
 
     std::vector<std::pair<wxChoice*, int>> m_choices;
     std::vector<SettingSpinCtrl*> m_spins;
-    std::vector<TimeField*> m_fields;
+    std::vector<std::pair<TimeField*, std::optional<int>>> m_fields;
 };
 
 #endif

@@ -166,12 +166,12 @@ void TimeField::OnSpinStep(wxSpinEvent& event)
     event.Skip();
 }
 
-int TimeField::ShownValueOrFill() const
+int TimeField::ShownValueOr(int nFallback) const
 {
     long n = 0;
     if (m_pText->GetValue().ToLong(&n, 10) && IsInRange(static_cast<int>(n)) && n % m_nMultiple == 0)
         return static_cast<int>(n);
-    return m_fill.value_or(m_nMin);
+    return nFallback;
 }
 
 void TimeField::NotifyEdited()

@@ -10,7 +10,6 @@
 #include <wx/arrstr.h>
 
 #include <functional>
-#include <optional>
 
 class TimeField : public wxPanel
 {
@@ -46,13 +45,9 @@ public:
     void SetText(const wxString& strText);
     // True while the field holds an out-of-range value that nobody changed.
     bool IsUnset() const { return m_bUnset; }
-    // What an unset field takes when its group is filled: the range's first
-    // value unless set otherwise (a value that means "none", such as no
-    // offset).
-    void SetFillValue(int nValue) { m_fill = nValue; }
-    // The number the text shows when it is a value of the field, else the
-    // fill value.
-    int ShownValueOrFill() const;
+    // The number the text shows when it is a value of the field, else
+    // nFallback.
+    int ShownValueOr(int nFallback) const;
 
     // Called after each value the user gives the field (an arrow step or an
     // accepted typed text), never for the program's own.
@@ -87,7 +82,6 @@ private:
     int m_nMaxLength;
     int m_nPrevious;
     int m_nCurrent;
-    std::optional<int> m_fill;
     bool m_bUnset;
     wxString m_strFormat;
     wxString m_strShown;    // the text as last set by the program or accepted

@@ -241,8 +241,7 @@ TimeTab::TimeTab(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&, lo
             .Add(m_pDstDayOfWeek[nRule])
             .Add(m_pDstMonth[nRule]);
     // An offset the user starts from nothing is no offset, not the first hour.
-    m_pField[eFIELD_OFFSET_HOURS]->SetFillValue(0);
-    m_offsetGroup.Add(m_pField[eFIELD_OFFSET_HOURS]).Add(m_pField[eFIELD_OFFSET_MINUTES]);
+    m_offsetGroup.Add(m_pField[eFIELD_OFFSET_HOURS], 0).Add(m_pField[eFIELD_OFFSET_MINUTES]);
 }
 
 TimeField* TimeTab::GetTimeField(int nIndex) const
