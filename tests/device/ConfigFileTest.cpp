@@ -5,6 +5,7 @@
 #include "Notifier.h"
 #include "RegularFile.h"
 #include "SettingsTestModels.h"
+#include "ChildProcess.h"
 #include "UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -473,19 +473,9 @@ namespace
 int SaveInChild(const fs::path& path, const std::function<bool(std::string&)>& setup, const char* message,
                 std::string& reason)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        close(pipeFds[0]);
-        std::string why;
+    const ChildResult result = RunInChild([&](std::string& why) {
         if (!setup(why))
-        {
-            (void)!write(pipeFds[1], why.data(), why.size());
-            _exit(3);
-        }
+            return 3;
         std::vector<wxString> messages;
         SetMessageNotifier([&messages](const wxString& text, const wxString&) { messages.push_back(text); });
         const std::string before = ReadBytes(path);
@@ -493,25 +483,17 @@ int SaveInChild(const fs::path& path, const std::function<bool(std::string&)>& s
         SettingsTest::FillModel(d);
         const bool saved = d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp);
         if (saved)
-            _exit(1);
+            return 1;
         size_t files = 0;
         for (const auto& entry : fs::directory_iterator(path.parent_path()))
             files += entry.path().filename().string().find(".7386") != std::string::npos;
         if (ReadBytes(path) != before || files != 1)
-            _exit(2);
+            return 2;
         const bool expected = message ? messages.size() == 1 && messages[0] == message : messages.empty();
-        _exit(expected ? 0 : 4);
-    }
-    close(pipeFds[1]);
-    char buffer[256];
-    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-    close(pipeFds[0]);
-    if (n > 0)
-        reason.assign(buffer, size_t(n));
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+        return expected ? 0 : 4;
+    });
+    reason = result.text;
+    return result.status;
 }
 
 // A private tmpfs of a few blocks, filled to the last byte after the old

@@ -3,6 +3,7 @@
 
 #include "Device.h"
 #include "FirmwareTestSupport.h"
+#include "ChildProcess.h"
 #include "UnprivilegedUser.h"
 
 #include <wx/wfstream.h>
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -85,33 +84,17 @@ std::vector<Entry> Images(int count)
 // file): in a child process that gives up root where it has it.
 std::string LoadAsOrdinaryUser(const fs::path& path)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return "no pipe";
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        close(fds[0]);
-        std::string error;
-        if (UnprivilegedUser::BecomeForGood(error))
-        {
-            MyDevice device;
-            wxString text;
-            device.LoadFirmwareFile(wxString::FromUTF8(path.string()), text);
-            error = text.ToStdString() + (device.m_aFirmwareImages.empty() ? "" : " (with images)");
-        }
-        (void)!write(fds[1], error.data(), error.size());
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string error;
-    char buffer[512];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        error.append(buffer, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return error;
+    return RunInChild([&path](std::string& error) {
+               if (UnprivilegedUser::BecomeForGood(error))
+               {
+                   MyDevice device;
+                   wxString text;
+                   device.LoadFirmwareFile(wxString::FromUTF8(path.string()), text);
+                   error = text.ToStdString() + (device.m_aFirmwareImages.empty() ? "" : " (with images)");
+               }
+               return 0;
+           })
+        .text;
 }
 
 class FirmwareFile : public testing::Test

@@ -98,6 +98,15 @@ void ReadAll(const MyDevice& device, Context& c)
         ADD_FAILURE() << name << ": model " << model.at(name) << ", clock " << clock.at(name);
 }
 
+// A row's own check, then the check that the read took every setting.
+std::function<void(const MyDevice&, Context&)> ReadAllAnd(std::function<void(const MyDevice&, Context&)> check)
+{
+    return [=](const MyDevice& d, Context& c) {
+        check(d, c);
+        ReadAll(d, c);
+    };
+}
+
 // The clock's settings with one value changed before the run.
 std::function<void(Context&)> WithSetting(std::function<void(SimulatedClock::Settings&)> change,
                                           std::function<void(Context&)> then)
@@ -123,22 +132,13 @@ std::function<void(Context&)> AnswersAs(const std::vector<std::pair<std::string,
 const FaultRow kRows[] = {
     // The awaited answer compares as the parser compares its header.
     {"LowerCaseConnectedPort", AnswersAs({{"0YB", "sp:B"}}), true, nullptr, 0, 37,
-     [](const MyDevice& d, Context& c) {
-         EXPECT_EQ(1, d.m_nConnectedPort);
-         ReadAll(d, c);
-     },
+     ReadAllAnd([](const MyDevice& d, Context&) { EXPECT_EQ(1, d.m_nConnectedPort); }),
      {}},
     {"LowerCaseModel", AnswersAs({{"ZM", "model:7386"}}), true, nullptr, 0, 37,
-     [](const MyDevice& d, Context& c) {
-         EXPECT_EQ("7386", d.m_strModel);
-         ReadAll(d, c);
-     },
+     ReadAllAnd([](const MyDevice& d, Context&) { EXPECT_EQ("7386", d.m_strModel); }),
      {}},
     {"LowerCaseProcessor", AnswersAs({{"PT", "proc:Atmel"}}), true, nullptr, 0, 37,
-     [](const MyDevice& d, Context& c) {
-         EXPECT_EQ("Atmel", d.m_strProcessor);
-         ReadAll(d, c);
-     },
+     ReadAllAnd([](const MyDevice& d, Context&) { EXPECT_EQ("Atmel", d.m_strProcessor); }),
      {}},
     {"LowerCaseFirmwareDate",
      [](Context& c) {
@@ -148,10 +148,7 @@ const FaultRow kRows[] = {
          AnswersAs({{"VE", "fd:30 Jul 2013"}})(c);
      },
      true, nullptr, 0, 37,
-     [](const MyDevice& d, Context& c) {
-         EXPECT_EQ("30 Jul 2013", d.m_strFirmwareVersion);
-         ReadAll(d, c);
-     },
+     ReadAllAnd([](const MyDevice& d, Context&) { EXPECT_EQ("30 Jul 2013", d.m_strFirmwareVersion); }),
      {}},
     {"LowerCaseFrequency", AnswersAs({{"9999PF", "pf:50"}}), true, nullptr, 0, 37,
      [](const MyDevice& d, Context&) { EXPECT_EQ(50, d.m_aOutputChannel[1].m_nPulseFrequency); }, {}},
@@ -173,19 +170,13 @@ const FaultRow kRows[] = {
      WithSetting([](SimulatedClock::Settings& s) { s.eventTimeReference = 0; },
                  Fault(Kind::GarbageBefore, "9TA", "PTA:1\r")),
      true, nullptr, 0, 37,
-     [](const MyDevice& d, Context& c) {
-         EXPECT_EQ(0, d.m_nEventTimeReference);
-         ReadAll(d, c);
-     },
+     ReadAllAnd([](const MyDevice& d, Context&) { EXPECT_EQ(0, d.m_nEventTimeReference); }),
      {}},
     {"PulseDelayLineBeforeTheCableDelay",
      WithSetting([](SimulatedClock::Settings& s) { s.cableDelay = 123456; },
                  Fault(Kind::GarbageBefore, "9999999DA", "PDA:405\r")),
      true, nullptr, 0, 37,
-     [](const MyDevice& d, Context& c) {
-         EXPECT_EQ(123456, d.m_nCableDelay);
-         ReadAll(d, c);
-     },
+     ReadAllAnd([](const MyDevice& d, Context&) { EXPECT_EQ(123456, d.m_nCableDelay); }),
      {}},
     {"PulseTypeLineInPlaceOfTheEventTimeReference", AnswersAs({{"9TA", "PTA:1"}}), false, kProblem,
      eWORKERSTATUS_NO_VALID_RESPONSE, 27,
@@ -222,10 +213,7 @@ const FaultRow kRows[] = {
          c.clock.AddFault(fault);
      },
      true, nullptr, 0, 37,
-     [](const MyDevice& d, Context& c) {
-         EXPECT_EQ(c.clock.GetSettings().cableDelay, d.m_nCableDelay);
-         ReadAll(d, c);
-     },
+     ReadAllAnd([](const MyDevice& d, Context& c) { EXPECT_EQ(c.clock.GetSettings().cableDelay, d.m_nCableDelay); }),
      {}},
     {"EchoOnALineOfItsOwn",
      [](Context& c) {
@@ -282,10 +270,7 @@ const FaultRow kRows[] = {
          SplitAtBlank("9,9FP", 4)(c);   // "FP:2" + " 1"
      },
      true, nullptr, 0, 37,
-     [](const MyDevice& d, Context& c) {
-         EXPECT_EQ(c.clock.GetIdentity().firmwareDate, d.m_strFirmwareVersion.ToStdString());
-         ReadAll(d, c);
-     },
+     ReadAllAnd([](const MyDevice& d, Context& c) { EXPECT_EQ(c.clock.GetIdentity().firmwareDate, d.m_strFirmwareVersion.ToStdString()); }),
      {}},
     {"EmptyFirmwareDate", Fault(Kind::ReplaceAnswer, "VE", "FD:"), true, nullptr, 0, 37,
      [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strFirmwareVersion.empty()); }, {}},

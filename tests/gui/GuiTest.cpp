@@ -101,10 +101,8 @@ DialogScript::Answer AnswerOnScreen(int id)
     return [id](wxDialog* dialog) -> int {
         dialog->CallAfter([dialog, id] {
             // Runs inside the dialog's own loop, once that has started.
-            using MappedFn = int (*)(void*);
-            using ResponseFn = void (*)(void*, int);
-            static auto mapped = reinterpret_cast<MappedFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
-            static auto respond = reinterpret_cast<ResponseFn>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+            static auto mapped = ToolkitFunction<int (*)(void*)>("gtk_widget_get_mapped");
+            static auto respond = ToolkitFunction<void (*)(void*, int)>("gtk_dialog_response");
             const bool shown = PumpUntil([dialog] { return mapped && mapped(dialog->GetHandle()); },
                                          std::chrono::seconds(5));
             EXPECT_TRUE(shown) << "the dialog did not come up on the screen";
@@ -435,7 +433,7 @@ void MainWindowTest::StoreSettings(const std::vector<std::pair<wxString, wxStrin
     store.Flush();
 }
 
-bool MainWindowTest::Menu(long id)
+bool SendMenuCommand(wx7386UtilityFrame* frame, long id)
 {
     wxMenuBar* bar = frame->GetMenuBar();
     if (!bar || !bar->FindItem(id) || !bar->IsEnabled(id))
@@ -444,6 +442,24 @@ bool MainWindowTest::Menu(long id)
     event.SetEventObject(frame);
     frame->GetEventHandler()->ProcessEvent(event);
     return true;
+}
+
+bool FrameIdle(const wx7386UtilityFrame* frame)
+{
+    if (!frame || frame->m_pProgressDialog || frame->m_eOperation != eOPERATION_NONE)
+        return false;
+    wxThread* thread = frame->GetThread();
+    return !thread || !thread->IsAlive();
+}
+
+bool RunMenuCommand(wx7386UtilityFrame* frame, long id, std::chrono::milliseconds timeout)
+{
+    return SendMenuCommand(frame, id) && PumpUntil([frame] { return FrameIdle(frame); }, timeout);
+}
+
+bool MainWindowTest::Menu(long id)
+{
+    return SendMenuCommand(frame, id);
 }
 
 bool MainWindowTest::Tool(long id)
@@ -459,10 +475,7 @@ bool MainWindowTest::Tool(long id)
 
 bool MainWindowTest::Idle() const
 {
-    if (!frame || frame->m_pProgressDialog || frame->m_eOperation != eOPERATION_NONE)
-        return false;
-    wxThread* thread = frame->GetThread();
-    return !thread || !thread->IsAlive();
+    return FrameIdle(frame);
 }
 
 bool MainWindowTest::WaitIdle(std::chrono::milliseconds timeout)
@@ -472,9 +485,7 @@ bool MainWindowTest::WaitIdle(std::chrono::milliseconds timeout)
 
 bool MainWindowTest::Run(long menuId)
 {
-    if (!Menu(menuId))
-        return false;
-    return WaitIdle();
+    return RunMenuCommand(frame, menuId);
 }
 
 void MainWindowTest::CloseFrame()

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/string.h>
@@ -23,6 +25,14 @@
 
 namespace gui
 {
+
+// A function of the toolkit's libraries (GTK, GDK, cairo), looked up by
+// name, since their headers are not installed; null when absent.
+template <class Function>
+Function ToolkitFunction(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
 
 // One modal dialog that came up during a test.
 struct ShownDialog
@@ -78,6 +88,17 @@ bool PumpUntil(const std::function<bool()>& done,
 // True when a window manager runs on the display (the tests that place,
 // size and frame windows need one: scripts/with-wm.sh starts openbox).
 bool WindowManagerRunning();
+// The main window has no operation running: no progress dialog, no live
+// worker.
+bool FrameIdle(const wx7386UtilityFrame* frame);
+// Sends the command like a menu click; false (and nothing sent) when that
+// item is disabled.
+bool SendMenuCommand(wx7386UtilityFrame* frame, long id);
+// A command from the menu, run to its end; false when it was disabled or
+// did not end within the bound.
+bool RunMenuCommand(wx7386UtilityFrame* frame, long id,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
 // Pumps until the window manager has mapped and framed the window and its
 // position and size have stayed put for a moment; false after the bound.
 bool WaitForPlacement(wxWindow* window, std::chrono::milliseconds timeout = std::chrono::seconds(5));

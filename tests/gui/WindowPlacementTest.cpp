@@ -60,16 +60,6 @@ bool WaitForMaximized(wxTopLevelWindow* window, bool maximized)
     }, std::chrono::seconds(5));
 }
 
-void RunCommand(Frame* frame, long id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    frame->GetEventHandler()->ProcessEvent(event);
-    EXPECT_TRUE(gui::PumpUntil([frame] {
-        return !frame->m_pProgressDialog && frame->m_eOperation == eOPERATION_NONE;
-    }));
-}
-
 // What a session does between its start and its end, as a user would.
 void RunSession(Frame* frame, const std::string& session)
 {
@@ -78,9 +68,9 @@ void RunSession(Frame* frame, const std::string& session)
         // Its dialogs really show: the progress dialogs and the message.
         // The prescribed pauses take no time, as in the other window tests.
         TimeSeam::SetSleepFunction([](unsigned long) {});
-        RunCommand(frame, Frame::ID_MENU_READ);
+        EXPECT_TRUE(gui::RunMenuCommand(frame, Frame::ID_MENU_READ));
         gui::Dialogs().Push(gui::AnswerOnScreen(wxID_OK));
-        RunCommand(frame, Frame::ID_MENU_VERIFY);
+        EXPECT_TRUE(gui::RunMenuCommand(frame, Frame::ID_MENU_VERIFY));
         ASSERT_EQ(gui::Dialogs().shown.size(), 1u);
         EXPECT_EQ(gui::Dialogs().shown[0].message.ToStdString(),
                   "No Differences.\nDevice Settings match current program settings.");

@@ -129,13 +129,6 @@ struct GdkKeyEvent
     unsigned int isModifier : 1;
 };
 
-// A function of the toolkit's libraries, looked up by name; null when absent.
-template <class Function>
-Function ToolkitFunction(const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
-
 // One key pressed and released on the keyboard, as the X server hands it
 // to the toolkit: the event goes through the toolkit's own dispatch to the
 // window that has the focus, so the control's key handling, its input
