@@ -13,12 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include "../device/SettingsTestModels.h"
 #include "IRIGTab.h"
@@ -437,16 +435,10 @@ TEST_F(FileCommandsTest, DISABLED_SaveUnderAFileSizeLimitInThisProcess)
 
 TEST_F(FileCommandsTest, AFileSizeLimitGivesTheSaveErrorAndKeepsTheOldFile)
 {
-    std::ostringstream command;
-    command << "FILESIZE_CHILD=1 /proc/" << getpid() << "/exe --gtest_also_run_disabled_tests"
-            << " --gtest_filter=FileCommandsTest.DISABLED_SaveUnderAFileSizeLimitInThisProcess 2>&1";
-    FILE* child = popen(command.str().c_str(), "r");
-    ASSERT_NE(child, nullptr);
     std::string output;
-    char line[512];
-    while (std::fgets(line, sizeof line, child))
-        output += line;
-    const int status = pclose(child);
+    const int status = gui::RunTestInOwnProcess("FileCommandsTest.DISABLED_SaveUnderAFileSizeLimitInThisProcess",
+                                                {{"FILESIZE_CHILD", "1"}}, output);
+    ASSERT_NE(status, -1) << "the test process could not be started";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << output;
     EXPECT_NE(output.find("saved under the limit and still running"), std::string::npos) << output;
 }

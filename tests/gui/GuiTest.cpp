@@ -15,6 +15,7 @@
 #include <cxxabi.h>
 #include <typeinfo>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 #include <dlfcn.h>
 #include <cstdint>
@@ -455,6 +456,23 @@ bool FrameIdle(const wx7386UtilityFrame* frame)
 bool RunMenuCommand(wx7386UtilityFrame* frame, long id, std::chrono::milliseconds timeout)
 {
     return SendMenuCommand(frame, id) && PumpUntil([frame] { return FrameIdle(frame); }, timeout);
+}
+
+int RunTestInOwnProcess(const std::string& test, const std::vector<std::pair<std::string, std::string>>& env,
+                        std::string& output)
+{
+    std::ostringstream command;
+    for (const auto& variable : env)
+        command << variable.first << "='" << variable.second << "' ";
+    command << "/proc/" << getpid() << "/exe --gtest_also_run_disabled_tests --gtest_filter=" << test << " 2>&1";
+    output.clear();
+    FILE* child = popen(command.str().c_str(), "r");
+    if (!child)
+        return -1;
+    char line[512];
+    while (std::fgets(line, sizeof line, child))
+        output += line;
+    return pclose(child);
 }
 
 bool MainWindowTest::Menu(long id)

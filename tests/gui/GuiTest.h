@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SimulatedClock.h"
@@ -98,6 +99,13 @@ bool SendMenuCommand(wx7386UtilityFrame* frame, long id);
 // did not end within the bound.
 bool RunMenuCommand(wx7386UtilityFrame* frame, long id,
                     std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+// Runs one (disabled) test of this test program in a process of its own,
+// with the given environment variables ("NAME", "value"); what it printed
+// goes to output. Returns its exit status as pclose gives it, -1 when it
+// could not be started.
+int RunTestInOwnProcess(const std::string& test, const std::vector<std::pair<std::string, std::string>>& env,
+                        std::string& output);
 
 // Pumps until the window manager has mapped and framed the window and its
 // position and size have stayed put for a moment; false after the bound.

@@ -154,34 +154,24 @@ protected:
     // the user then does (see RunSession).
     Placement StartProgram(const std::string& move = std::string(), const std::string& session = std::string())
     {
-        std::ostringstream command;
-        command << kChildHome << "='" << home.utf8_str().data() << "' " << kChildPort << "='"
-                << portPath.utf8_str().data() << "' ";
+        std::vector<std::pair<std::string, std::string>> env = {
+            {kChildHome, home.utf8_str().data()}, {kChildPort, portPath.utf8_str().data()}};
         if (!move.empty())
-            command << kChildMove << "='" << move << "' ";
+            env.emplace_back(kChildMove, move);
         if (!session.empty())
-            command << kChildSession << "='" << session << "' ";
-        command << "/proc/" << getpid() << "/exe --gtest_also_run_disabled_tests"
-                << " --gtest_filter=WindowPlacementChild.DISABLED_OneStart 2>&1";
-        Placement p;
-        FILE* child = popen(command.str().c_str(), "r");
-        if (!child)
-        {
-            ADD_FAILURE() << "could not start " << command.str();
-            return p;
-        }
+            env.emplace_back(kChildSession, session);
         std::string output;
-        char line[512];
-        while (std::fgets(line, sizeof line, child))
+        const int status = gui::RunTestInOwnProcess("WindowPlacementChild.DISABLED_OneStart", env, output);
+        Placement p;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
         {
-            output += line;
-            std::sscanf(line, "placement %d %d %d %d %d %d", &p.x, &p.y, &p.width, &p.height, &p.minWidth,
-                        &p.minHeight);
-            std::sscanf(line, "restored %d %d %d %d", &p.restoredWidth, &p.restoredHeight, &p.restoredMinWidth,
-                        &p.restoredMinHeight);
-            std::sscanf(line, "shrunk %d %d", &p.shrunkWidth, &p.shrunkHeight);
+            std::sscanf(line.c_str(), "placement %d %d %d %d %d %d", &p.x, &p.y, &p.width, &p.height,
+                        &p.minWidth, &p.minHeight);
+            std::sscanf(line.c_str(), "restored %d %d %d %d", &p.restoredWidth, &p.restoredHeight,
+                        &p.restoredMinWidth, &p.restoredMinHeight);
+            std::sscanf(line.c_str(), "shrunk %d %d", &p.shrunkWidth, &p.shrunkHeight);
         }
-        const int status = pclose(child);
         EXPECT_EQ(status, 0) << output;
         EXPECT_GE(p.width, 0) << output;
         return p;
