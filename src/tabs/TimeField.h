@@ -8,6 +8,7 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/arrstr.h>
+#include <wx/clipbrd.h>
 
 #include <functional>
 
@@ -33,6 +34,10 @@ public:
     void SetMultiple(int nMultiple) { m_nMultiple = nMultiple > 0 ? nMultiple : 1; }
     void SetFormat(const wxString& strFormat) { m_strFormat = strFormat; }
     wxString FormatValue(int nValue) const;
+
+    // What the arrows and the Up and Down keys step from while the field
+    // holds no value (by default the range's first value).
+    void SetFillValue(int nFill);
 
     // The field's value is the spin button's.
     int GetValue() const;
@@ -72,7 +77,10 @@ public:
 
 private:
     void OnText(wxCommandEvent& event);
+    void OnTextPaste(wxClipboardTextEvent& event);
+    void OnTextKey(wxKeyEvent& event);
     void OnSpinStep(wxSpinEvent& event);
+    void StepFromKey(int nDelta);
 
     wxTextCtrl* m_pText;
     wxSpinButton* m_pSpin;
@@ -82,6 +90,7 @@ private:
     int m_nMaxLength;
     int m_nPrevious;
     int m_nCurrent;
+    int m_nFill;
     bool m_bUnset;
     wxString m_strFormat;
     wxString m_strShown;    // the text as last set by the program or accepted

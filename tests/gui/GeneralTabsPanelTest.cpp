@@ -613,12 +613,13 @@ TEST_F(GeneralTabsTimeTest, OffsetNeverReceivedShowsWholeAndStaysUnset)
     EXPECT_EQ(m_device.GetLocalOffsetHours(), -999);
     EXPECT_EQ(m_device.GetLocalOffsetMinutes(), -999);
 
-    // An arrow step gives the hours a value, and with them the minutes
-    // their first value: one command carries both.
+    // An arrow step gives the hours a value, counted from no offset, and
+    // with them the minutes their first value: one command carries both.
     Arrow(Get<wxSpinButton>("ID_SPINBUTTON_LOCALTIMEOFFSETHOURS"), true);
+    EXPECT_EQ(Get<wxTextCtrl>("ID_TEXT_LOCALTIMEOFFSET_HOURS")->GetValue(), "+1");
     EXPECT_EQ(Get<wxTextCtrl>("ID_TEXT_LOCALTIMEOFFSET_MINUTES")->GetValue(), "00");
     m_tab->GetDialogValues();
-    EXPECT_EQ(m_device.GetLocalOffsetHours(), -11);
+    EXPECT_EQ(m_device.GetLocalOffsetHours(), 1);
     EXPECT_EQ(m_device.GetLocalOffsetMinutes(), 0);
 }
 
