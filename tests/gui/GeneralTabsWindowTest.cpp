@@ -98,6 +98,16 @@ protected:
     wxWindow* Communication() { return frame->m_pCommunicationTab; }
     TimeTab* Time() { return frame->m_pTimeTab; }
     wxWindow* Version() { return frame->m_pVersionTab; }
+
+    // Write from the toolbar (the field being edited keeps the focus); the
+    // commands the clock received.
+    std::vector<std::string> WriteFromToolbar()
+    {
+        clock.ClearLog();
+        EXPECT_TRUE(Tool(wx7386UtilityFrame::ID_TOOL_WRITE));
+        EXPECT_TRUE(WaitIdle());
+        return clock.Log();
+    }
 };
 
 TEST_F(GeneralTabsWindowTest, ReadShowsEveryAnswer)
@@ -286,11 +296,7 @@ TEST_F(GeneralTabsWindowTest, APastedNumberLosesItsBlanksAndAPasteOfNoNumberLeav
         wxWindow* control = Find(tab, c.control);
         gui::PasteOver(control, c.copied);
         EXPECT_EQ(Shown(control), c.shown);
-        // Written from the toolbar, the field still has the focus.
-        clock.ClearLog();
-        ASSERT_TRUE(Tool(wx7386UtilityFrame::ID_TOOL_WRITE));
-        ASSERT_TRUE(WaitIdle());
-        const std::vector<std::string> log = clock.Log();
+        const std::vector<std::string> log = WriteFromToolbar();
         EXPECT_NE(std::find(log.begin(), log.end(), c.sent), log.end()) << "not sent: " << c.sent;
         EXPECT_EQ(Shown(control), c.shown);
     }
@@ -299,15 +305,7 @@ TEST_F(GeneralTabsWindowTest, APastedNumberLosesItsBlanksAndAPasteOfNoNumberLeav
 TEST_F(GeneralTabsWindowTest, OffsetArrowsAndKeysStepFromNoOffsetWhenTheFileHadNone)
 {
     ASSERT_TRUE(Read());
-    const wxString full = home + "/full.7386";
-    ASSERT_TRUE(frame->m_Device.SaveConfigurationFile(full, "1.4", "now"));
-    const wxString partial = home + "/no-offset.7386";
-    {
-        wxFFile out(partial, "w");
-        for (const std::string& line : ReadLines(full))
-            if (line.rfind("LT:", 0) != 0)
-                out.Write(wxString(line) + "\n");
-    }
+    const wxString partial = FileWithout({ "LT:" });
 
     enum How { ARROW, KEY };
     struct Case { How how; bool up; const char* hours; const char* minutes; const char* sent; };
@@ -332,10 +330,7 @@ TEST_F(GeneralTabsWindowTest, OffsetArrowsAndKeysStepFromNoOffsetWhenTheFileHadN
         }
         EXPECT_EQ(Shown(hours), c.hours);
         EXPECT_EQ(Shown(Find(Time(), "ID_TEXT_LOCALTIMEOFFSET_MINUTES")), c.minutes);
-        clock.ClearLog();
-        ASSERT_TRUE(Tool(wx7386UtilityFrame::ID_TOOL_WRITE));
-        ASSERT_TRUE(WaitIdle());
-        const std::vector<std::string> log = clock.Log();
+        const std::vector<std::string> log = WriteFromToolbar();
         EXPECT_NE(std::find(log.begin(), log.end(), c.sent), log.end()) << "not sent: " << c.sent;
     }
 
@@ -418,25 +413,10 @@ TEST_F(GeneralTabsWindowTest, ConnectedPortButtons)
 
 TEST_F(GeneralTabsWindowTest, PartialFileSavedAgainKeepsItsMissingSettings)
 {
-    ASSERT_TRUE(Read());
-    const wxString full = home + "/full.7386";
-    ASSERT_TRUE(frame->m_Device.SaveConfigurationFile(full, "1.4", "now"));
     // The same file without the offset, cable delay, out-of-lock and COM 1
     // broadcast lines.
-    const wxString partial = home + "/partial.7386";
-    {
-        wxFFile out(partial, "w");
-        int dropped = 0;
-        for (const std::string& line : ReadLines(full))
-        {
-            const bool drop = line.rfind("LT:", 0) == 0 || line.rfind("DA:", 0) == 0
-                              || line.rfind("LK:", 0) == 0 || line.rfind("BR1:", 0) == 0;
-            dropped += drop;
-            if (!drop)
-                out.Write(wxString(line) + "\n");
-        }
-        ASSERT_EQ(dropped, 4);
-    }
+    ASSERT_TRUE(Read());
+    const wxString partial = FileWithout({ "LT:", "DA:", "LK:", "BR1:" });
 
     // Open, as the main window does it, then Save the same way.
     frame->m_Device.ResetSettings();

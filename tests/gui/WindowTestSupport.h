@@ -247,6 +247,27 @@ protected:
         return Run(wx7386UtilityFrame::ID_MENU_READ);
     }
 
+    // The configuration of the last Read as a file without the lines that
+    // start with these prefixes.
+    wxString FileWithout(const std::vector<std::string>& prefixes)
+    {
+        const wxString full = home + "/full.7386";
+        EXPECT_TRUE(frame->m_Device.SaveConfigurationFile(full, "1.4", "now"));
+        const wxString path = home + "/partial.7386";
+        wxFFile out(path, "w");
+        size_t dropped = 0;
+        for (const std::string& line : ReadLines(full))
+        {
+            const bool drop = std::any_of(prefixes.begin(), prefixes.end(),
+                                          [&line](const std::string& p) { return line.rfind(p, 0) == 0; });
+            dropped += drop;
+            if (!drop)
+                out.Write(wxString(line) + "\n");
+        }
+        EXPECT_EQ(dropped, prefixes.size());
+        return path;
+    }
+
     // Runs a Verify and returns the rows of the differences dialog, or the
     // message of the box that came up instead.
     std::vector<std::string> Verify(std::string* message = nullptr)
