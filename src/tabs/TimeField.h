@@ -8,7 +8,6 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/arrstr.h>
-#include <wx/clipbrd.h>
 
 #include <functional>
 

@@ -132,8 +132,10 @@ inline void ClickInto(wxWindow* control)
         if (auto* book = dynamic_cast<wxBookCtrlBase*>(w->GetParent()))
             book->SetSelection(book->FindPage(w));
     control->SetFocus();
-    Pump();
-    ASSERT_EQ(wxWindow::FindFocus(), control) << "the control did not take the focus";
+    // The toolkit learns of the focus from the X server, later on a loaded
+    // machine.
+    const bool focused = PumpUntil([control] { return wxWindow::FindFocus() == control; }, std::chrono::seconds(5));
+    ASSERT_TRUE(focused) << "the control did not take the focus";
 }
 
 // The user clicks into the control and types: each character a key, "\b"
