@@ -351,7 +351,7 @@ void wx7386UtilityFrame::OnFrameSize(wxSizeEvent& event)
 {
     event.Skip();
     RememberNormalGeometry();
-    const wxSize chrome = GetSize() - GetClientSize();
+    const wxSize chrome = FrameChrome();
     if (chrome == m_chrome)
         return;
     m_chrome = chrome;
@@ -379,7 +379,7 @@ void wx7386UtilityFrame::DoSetSizeHints(int minW, int minH, int maxW, int maxH, 
     // needs inside plus the frame and bars as they are now.
     if (m_minimumClientSize.x > 0 && m_minimumClientSize.y > 0)
     {
-        const wxSize minimum = m_minimumClientSize + (GetSize() - GetClientSize());
+        const wxSize minimum = m_minimumClientSize + FrameChrome();
         minW = minimum.x;
         minH = minimum.y;
     }
@@ -398,9 +398,20 @@ void wx7386UtilityFrame::RememberNormalGeometry()
         m_normalGeometry = OuterFrameRect(this);
 }
 
+wxSize wx7386UtilityFrame::FrameChrome() const
+{
+    // A minimised window has no inside (the toolkit gives it 0 x 0), so the
+    // whole window would count as frame and double the minimum: the frame
+    // and bars are the last ones it had when shown.
+    const wxSize client = GetClientSize();
+    if (IsIconized() || client.x <= 0 || client.y <= 0)
+        return m_chrome;
+    return GetSize() - client;
+}
+
 void wx7386UtilityFrame::PlaceWindow()
 {
-    m_chrome = GetSize() - GetClientSize();
+    m_chrome = FrameChrome();
     const wxSize minimum = m_minimumClientSize + m_chrome;
     SetMinSize(minimum);
 

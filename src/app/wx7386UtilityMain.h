@@ -150,6 +150,8 @@ private:
     bool PrepareFirmwareUpload();
 
     void ApplyGeometry();
+    // What the frame and the bars add to the inside, as last seen while shown.
+    wxSize FrameChrome() const;
     void PlaceWindow();
     void OnFrameSize(wxSizeEvent& event);
     void OnFrameMove(wxMoveEvent& event);
