@@ -254,6 +254,7 @@ void wx7386UtilityFrame::HandleWorkerEvent(const wxString& message, int percenta
             m_pProgressDialog = nullptr;
         }
         m_eOperation = eOPERATION_NONE;
+        CloseIfRequested();
         return;
     }
 
@@ -286,6 +287,27 @@ void wx7386UtilityFrame::RunClosingSteps()
         ResetAfterFailure();
     wxWakeUpIdle();
     m_eOperation = eOPERATION_NONE;
+    CloseIfRequested();
+}
+
+void wx7386UtilityFrame::OnCloseRequestWhileBusy()
+{
+    // Only the progress dialog's hold is lifted; a dialog that waits for an
+    // answer (a question, the differences) is answered first.
+    if (m_bClosing || !m_pProgressDialog || !m_pProgressDialog->IsShown())
+        return;
+    m_bCloseWhenDone = true;
+    // Asked as the progress dialog's own close asks: its next update reports
+    // a cancel, which brings up the cancel question. An upload cannot be
+    // cancelled; its dialog refuses, and the upload is waited for.
+    if (!m_bAskingCancel)
+        m_pProgressDialog->Close();
+}
+
+void wx7386UtilityFrame::CloseIfRequested()
+{
+    if (m_bCloseWhenDone && !m_bClosing)
+        CallAfter([this] { Close(); });
 }
 
 bool wx7386UtilityFrame::ReleaseFinishedThread()
