@@ -174,6 +174,9 @@ private:
         int percentage;
         long status;
     };
+    // The port the store held, or the one the user last chose in the
+    // dialog: what is stored at the end, whichever port this session used.
+    wxString m_strUserSerialPort;
     bool m_bAskingCancel;
     std::vector<HeldEvent> m_aHeldEvents;
     bool m_bClosing;

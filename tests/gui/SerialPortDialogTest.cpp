@@ -4,6 +4,7 @@
 #include "FileCommandsSupport.h"
 
 #include <wx/button.h>
+#include <wx/fileconf.h>
 
 #include "SerialPort.h"
 #include "SerialPortSettings.h"
@@ -228,6 +229,47 @@ TEST_F(SerialPortDialogTest, WithoutPortsTheWarningComesFirstAndRefreshFillsTheC
     EXPECT_EQ(StatusField(frame, 1), secondPath);
     EXPECT_EQ(StatusField(frame, 2), "9600");
     EXPECT_EQ(StatusField(frame, 3), "8N1");
+}
+
+// A start without the stored port (the adapter unplugged) uses the first
+// port for the session and shows it; the stored port stays the user's
+// until the user chooses another one in the dialog.
+TEST_F(SerialPortDialogTest, TheStoredPortIsKeptUnlessTheUserChoosesAnother)
+{
+    const wxString stored = wxT("/dev/ttyUSB7");
+    StoreSettings({{"SerialPort", stored}});
+    auto storedPort = [] {
+        wxFileConfig store(wxT("7386Utility"), wxT("Quorvex"), wxEmptyString, wxEmptyString,
+                           wxCONFIG_USE_LOCAL_FILE);
+        return store.Read("SerialPort", "").ToStdString();
+    };
+
+    CreateFrame();
+    EXPECT_EQ(frame->m_SerialPortInterface.GetSerialPortName(-1), portPath);
+    EXPECT_EQ(StatusField(frame, 1), portPath);
+    CloseFrame();
+    EXPECT_EQ(storedPort(), stored.ToStdString()) << "a session on the first port";
+
+    CreateFrame();
+    gui::Dialogs().Push(WhileShown([](SerialPortSettings* settings) {
+        EXPECT_EQ(settings->m_pChoiceSerialPorts->GetSelection(), 0);
+        Click(settings, wxID_OK);
+    }));
+    ASSERT_TRUE(Menu(Frame::ID_MENU_SERIAL_PORT));
+    CloseFrame();
+    EXPECT_EQ(storedPort(), stored.ToStdString()) << "OK with the port the dialog showed";
+
+    CreateFrame();
+    gui::Dialogs().Push(WhileShown([this](SerialPortSettings* settings) {
+        AddSecondPort();
+        Click(settings, SerialPortSettings::ID_BTN_REFRESH);
+        settings->m_pChoiceSerialPorts->SetStringSelection(secondPath);
+        Click(settings, wxID_OK);
+    }));
+    ASSERT_TRUE(Menu(Frame::ID_MENU_SERIAL_PORT));
+    EXPECT_EQ(StatusField(frame, 1), secondPath);
+    CloseFrame();
+    EXPECT_EQ(storedPort(), secondPath.ToStdString()) << "the port the user chose";
 }
 
 TEST_F(SerialPortDialogTest, APortTheUserMayNotOpenIsNamedWithTheReasonAndWhatToDo)
