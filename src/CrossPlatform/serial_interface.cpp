@@ -76,15 +76,14 @@ wxString UserName(uid_t uid)
     return wxString::Format("%lu", static_cast<unsigned long>(uid));
 }
 
-// Empty when the group has no name.
-wxString GroupName(gid_t gid)
+// The group's name, or its number when it has none (named is then false).
+wxString GroupName(gid_t gid, bool& named)
 {
     group entry;
     group* found = nullptr;
     char buffer[4096];
-    if (getgrgid_r(gid, &entry, buffer, sizeof(buffer), &found) == 0 && found)
-        return wxString::FromUTF8(found->gr_name);
-    return wxString();
+    named = getgrgid_r(gid, &entry, buffer, sizeof(buffer), &found) == 0 && found;
+    return named ? wxString::FromUTF8(found->gr_name) : wxString::Format("%lu", static_cast<unsigned long>(gid));
 }
 
 // The groups this process acts with, which a new login changes, not those
@@ -111,16 +110,15 @@ wxString PermissionAdvice(const std::string& path)
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
         return wxString();
-    const wxString groupName = GroupName(info.st_gid);
+    bool named = false;
+    const wxString groupName = GroupName(info.st_gid, named);
     const bool groupMayUse = (info.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
-    if (groupMayUse && info.st_gid != 0 && !groupName.empty() && !ProcessIsInGroup(info.st_gid))
+    if (groupMayUse && named && info.st_gid != 0 && !ProcessIsInGroup(info.st_gid))
         return wxString::Format(_("On Debian, your user must be a member of the %s group "
                                   "(sudo adduser $USER %s, then log in again)."),
                                 groupName, groupName);
     return wxString::Format(_("The device is owned by %s, group %s, mode %04o."), UserName(info.st_uid),
-                            groupName.empty() ? wxString::Format("%lu", static_cast<unsigned long>(info.st_gid))
-                                              : groupName,
-                            static_cast<unsigned>(info.st_mode & 07777));
+                            groupName, static_cast<unsigned>(info.st_mode & 07777));
 }
 
 // The system's reason, and for a missing permission what fits the device.

@@ -7,9 +7,9 @@ class wxTopLevelWindow;
 
 // A close request from the window manager (the close box, a taskbar's
 // close) that reaches a window while a modal dialog has disabled it: the
-// toolkit drops such a request, so this hands it on, after the toolkit has
-// handled the event, to a function of the window's. A request to an
-// enabled window is left to the toolkit, which closes the window itself.
+// toolkit drops such a request, so this hands it to a function of the
+// window's, called in the window's next turn. A request to an enabled
+// window is left to the toolkit, which closes the window itself.
 class CloseRequestWatch
 {
 public:

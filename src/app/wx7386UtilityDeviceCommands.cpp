@@ -292,8 +292,9 @@ void wx7386UtilityFrame::RunClosingSteps()
 
 void wx7386UtilityFrame::OnCloseRequestWhileBusy()
 {
-    // Only the progress dialog's hold is lifted; a dialog that waits for an
-    // answer (a question, the differences) is answered first.
+    // Only while the progress dialog holds the window (its cancel question
+    // included); the differences after a verify are read first, as the
+    // toolkit has it for every dialog that waits for the user.
     if (m_bClosing || !m_pProgressDialog || !m_pProgressDialog->IsShown())
         return;
     m_bCloseWhenDone = true;
