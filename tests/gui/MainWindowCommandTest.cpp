@@ -526,7 +526,7 @@ class CloseWhileWritingTest : public CommandTest, public ::testing::WithParamInt
 protected:
     // The write's pauses between commands, short but real, so that the
     // request arrives while it runs.
-    static void ShortPause(unsigned long) { wxMilliSleep(20); }
+    static void ShortPause(unsigned long) { wxMilliSleep(50); }
 };
 
 TEST_P(CloseWhileWritingTest, AsksAsTheProgressDialogsCloseDoesAndClosesWhenTheWriteHasEnded)
