@@ -92,6 +92,7 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
       m_nWindowYPosition(0),
       m_bAskingCancel(false),
       m_bClosing(false),
+      m_bCloseWhenDone(false),
       m_bPlacedWithFrame(false)
 {
     // The store reads the machine-wide file when the user has none.
@@ -111,6 +112,7 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
            wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxMINIMIZE_BOX,
            wxT("wxID_ANY"));
     SetIcon(LoadProgramIcon());
+    m_pCloseRequestWatch.reset(new CloseRequestWatch(this, [this] { OnCloseRequestWhileBusy(); }));
 
     m_pBoxSizer = new wxBoxSizer(wxHORIZONTAL);
     m_pNotebook = new wxNotebook(this, ID_NOTEBOOK1, wxDefaultPosition, wxDefaultSize, 0, wxT("ID_NOTEBOOK1"));
@@ -287,6 +289,7 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
 
 wx7386UtilityFrame::~wx7386UtilityFrame()
 {
+    m_pCloseRequestWatch.reset();
     // Normally OnClose has done this; a live worker is waited for, never killed.
     wxThread* thread = GetThread();
     if (thread)

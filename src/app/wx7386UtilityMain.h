@@ -14,8 +14,10 @@
 #include <wx/thread.h>
 #include <wx/toolbar.h>
 
+#include <memory>
 #include <vector>
 
+#include "CloseRequestWatch.h"
 #include "Device.h"
 #include "Notifier.h"
 #include "serial_interface.h"
@@ -160,6 +162,9 @@ private:
     wxString OperationWord() const;
     void HandleWorkerEvent(const wxString& message, int percentage, long status);
     void RunClosingSteps();
+    // A close request that the progress dialog kept from the window.
+    void OnCloseRequestWhileBusy();
+    void CloseIfRequested();
     void ResetAfterFailure();
     // Joins and frees a worker thread that has ended; false while one runs.
     bool ReleaseFinishedThread();
@@ -171,9 +176,16 @@ private:
         int percentage;
         long status;
     };
+    // The port the store held, or the one the user last chose in the
+    // dialog: what is stored at the end, whichever port this session used.
+    wxString m_strUserSerialPort;
     bool m_bAskingCancel;
     std::vector<HeldEvent> m_aHeldEvents;
     bool m_bClosing;
+    // The user asked to close while a command ran: the window closes once
+    // it has ended.
+    bool m_bCloseWhenDone;
+    std::unique_ptr<CloseRequestWatch> m_pCloseRequestWatch;
     // The geometry as the store gave it, the client area that every page
     // needs, and what the window adds around it (bars and the window
     // manager's frame, as far as it is known yet).
