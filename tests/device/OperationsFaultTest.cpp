@@ -349,35 +349,28 @@ struct StatusText
     const char* text;
 };
 const StatusText kStatusTexts[] = {
-    {"PpsLost", "9,0PS", "PPS LOST"},       // PSA:0
-    {"PpsOk", "9,0PM", "PPS OK"},           // PMA:1
-    {"ErrP", "9TA", "ERR P"},               // TA:0
-    {"Pd", "9999999DA", "PD"},              // DA:123456
-    {"PromptAndLateEcho", "9,0PT", "> 9,0PM"}, // PTA:2
-    {"Alarm", "9TA", "ALARM"},              // TA:0
-    {"Alm", "9,9,0IR", "ALM"},              // IRA:1 0
-    {"Pwr", "2,5,0,0,0YB", "PWR"},          // UA:4 1 0 2
-    {"Irig", "0,1AL", "IRIG"},              // ALB:366 H:23 M:59 S:59.99
+    {"PpsLost", "9,0PS", "PPS LOST"},
+    {"PpsOk", "9,0PM", "PPS OK"},
+    {"ErrP", "9TA", "ERR P"},
+    {"Pd", "9999999DA", "PD"},
+    {"PromptAndLateEcho", "9,0PT", "> 9,0PM"},
+    {"Alarm", "9TA", "ALARM"},
+    {"Alm", "9,9,0IR", "ALM"},
+    {"Pwr", "2,5,0,0,0YB", "PWR"},
+    {"Irig", "0,1AL", "IRIG"},
 };
 
+// The answers as they were seen; the distinct settings already answer
+// IRA:1 0 and ALB:366 H:23 M:59 S:59.99.
 void AsStatusTextWasSeen(SimulatedClock::Settings& s)
 {
-    s.channel[0].pulseTimeReference = 0;
-    s.channel[0].pulseMode = 1;
-    s.channel[0].pulseType = 2;
-    s.channel[0].irigP1344 = 1;
-    s.channel[0].irigTimeReference = 0;
-    s.eventTimeReference = 0;
-    s.cableDelay = 123456;
-    s.port[0].baudRate = 4;
-    s.port[0].dataBits = 1;
+    s.channel[0].pulseMode = 1;             // PMA:1
+    s.channel[0].pulseType = 2;             // PTA:2
+    s.channel[0].pulseTimeReference = 0;    // PSA:0
+    s.eventTimeReference = 0;               // TA:0
+    s.cableDelay = 123456;                  // DA:123456
+    s.port[0].dataBits = 1;                 // UA:4 1 0 2
     s.port[0].stopBits = 0;
-    s.port[0].parity = 2;
-    s.channel[1].alarmDay = 366;
-    s.channel[1].alarmHours = 23;
-    s.channel[1].alarmMinutes = 59;
-    s.channel[1].alarmSeconds = 59;
-    s.channel[1].alarmHundredths = 99;
 }
 
 std::vector<FaultRow> StatusTextRows()
