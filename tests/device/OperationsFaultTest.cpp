@@ -380,11 +380,17 @@ std::vector<FaultRow> StatusTextRows()
     {
         for (const bool ownLine : {true, false})
         {
+            const std::string text = std::string(status.text) + (ownLine ? "\r" : " ");
             FaultRow row{std::string(status.name) + (ownLine ? "OnALineOfItsOwn" : "OnTheAnswersLine"),
-                         WithSetting(AsStatusTextWasSeen,
-                                     Fault(Kind::GarbageBefore, status.command,
-                                           std::string(status.text) + (ownLine ? "\r" : " "))),
-                         true, nullptr, 0, 37, ReadAll, {}};
+                         WithSetting(AsStatusTextWasSeen, Fault(Kind::GarbageBefore, status.command, text)),
+                         true, nullptr, 0, 37,
+                         ReadAllAnd([text](const MyDevice&, Context& c) {
+                             bool sent = false;
+                             for (const std::string& answer : c.clock.Answers())
+                                 sent = sent || answer.compare(0, text.size(), text) == 0;
+                             EXPECT_TRUE(sent) << "the status text never came";
+                         }),
+                         {}};
             rows.push_back(row);
         }
     }
