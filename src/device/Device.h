@@ -399,11 +399,11 @@ public:
     // header. ParseResponseString stores by this and nothing else.
     static AnswerSetting GetAnswerSetting(const wxString& text, size_t begin, size_t end);
     // Where the answer to the awaited header (such as "TA:") begins in text,
-    // for the worker to cut away what stands before it (an echo, noise, a
-    // line refused earlier): 0 when the text's own header names the awaited
-    // setting; else the first header, before a colon, that names it, unless
-    // its part of the text (since the last colon before it) begins another
-    // setting's header that runs into it, as "P" + "TA:" makes "PTA:".
+    // for the worker to cut away what stands before it on its line (an
+    // echo, noise, the clock's status text): 0 when the text's own header
+    // names the awaited setting; else the first header, before a colon,
+    // that names it, unless letters and digits glued directly in front of
+    // it make another setting's header, as "P" + "TA:" makes "PTA:".
     // wxString::npos when there is none.
     static size_t FindAwaitedAnswer(const wxString& text, const wxString& header);
     // True when the text's own header names the awaited header's setting.
