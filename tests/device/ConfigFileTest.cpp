@@ -371,14 +371,27 @@ TEST_F(ConfigFile, AFileThatCannotBeOpenedGivesTheMessageAndFalse)
     const std::vector<std::string> before = Listing(m_dir);
     MyDevice d;
     SettingsTest::FillModel(d);
-    for (const fs::path& path : { Path("missing-folder") / "x.7386", m_dir, Path("pipe"), fs::path(),
-                                  Path("self.7386"), Path("a.7386"), Path("chain41.7386") })
+    const struct
     {
-        SCOPED_TRACE(path.string());
+        fs::path path;
+        const char* reason;
+    } cases[] = {
+        { Path("missing-folder") / "x.7386", "No such file or directory" },
+        { m_dir, "Is a directory" },
+        { Path("pipe"), "not a regular file" },
+        { fs::path(), "No such file or directory" },
+        { Path("self.7386"), "Too many levels of symbolic links" },
+        { Path("a.7386"), "Too many levels of symbolic links" },
+        { Path("chain41.7386"), "Too many levels of symbolic links" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path.string());
         m_messages.clear();
-        EXPECT_FALSE(d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp));
+        EXPECT_FALSE(d.SaveConfigurationFile(ToWx(c.path), "1.4", kTimestamp));
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_EQ(m_messages[0], "Message|Error: file open failed");
+        EXPECT_EQ(d.GetSaveFailure(), (c.path.empty() ? wxString() : ToWx(c.path) + ": ") + c.reason + ".");
         EXPECT_EQ(Listing(m_dir), before);
     }
 }
@@ -468,10 +481,11 @@ namespace
 // old file itself, since its file system may be its own. Exit codes: 0 the
 // save said false and the old bytes stayed; 1 it said true; 2 the old
 // bytes changed or a temporary file was left; 3 no setup (skip); 4 the
-// save's own message was not the one expected (nullptr: none). A child
-// that a signal ends gives -1.
+// save's own message was not the one expected (nullptr: none); 5 the
+// failure did not give the system's reason for error. A child that a
+// signal ends gives -1.
 int SaveInChild(const fs::path& path, const std::function<bool(std::string&)>& setup, const char* message,
-                std::string& reason)
+                int error, std::string& reason)
 {
     const ChildResult result = RunInChild([&](std::string& why) {
         if (!setup(why))
@@ -490,7 +504,9 @@ int SaveInChild(const fs::path& path, const std::function<bool(std::string&)>& s
         if (ReadBytes(path) != before || files != 1)
             return 2;
         const bool expected = message ? messages.size() == 1 && messages[0] == message : messages.empty();
-        return expected ? 0 : 4;
+        if (!expected)
+            return 4;
+        return d.GetSaveFailure() == ToWx(path) + ": " + strerror(error) + "." ? 0 : 5;
     });
     reason = result.text;
     return result.status;
@@ -570,18 +586,19 @@ TEST_F(ConfigFile, AFailedSaveKeepsTheOldFileByteForByte)
         fs::path folder;
         std::function<bool(std::string&)> setup;
         const char* message;
+        int error;
     } cases[] = {
-        { "file size limit of 0", m_dir, FileSizeLimit(0), nullptr },
-        { "file size limit below the file's size", m_dir, FileSizeLimit(100), nullptr },
+        { "file size limit of 0", m_dir, FileSizeLimit(0), nullptr, EFBIG },
+        { "file size limit below the file's size", m_dir, FileSizeLimit(100), nullptr, EFBIG },
         { "full file system", m_dir / "full",
-          [&](std::string& why) { return MakeFullFileSystem(m_dir / "full", oldBytes, why); }, nullptr },
+          [&](std::string& why) { return MakeFullFileSystem(m_dir / "full", oldBytes, why); }, nullptr, ENOSPC },
         // The folder may be written, the file not: a plain write refuses.
         { "a file of mode 444", m_dir / "shared",
           [&](std::string& why) {
               return chmod(m_dir.c_str(), 0755) == 0 && chmod((m_dir / "shared").c_str(), 0777) == 0
                      && chmod((m_dir / "shared" / "old.7386").c_str(), 0444) == 0 && UnprivilegedUser::BecomeForGood(why);
           },
-          openFailed },
+          openFailed, EACCES },
     };
     fs::create_directory(m_dir / "full");
     fs::create_directory(m_dir / "shared");
@@ -591,14 +608,14 @@ TEST_F(ConfigFile, AFailedSaveKeepsTheOldFileByteForByte)
         const fs::path path = c.folder / "old.7386";
         WriteBytes(path, oldBytes);
         std::string reason;
-        const int result = SaveInChild(path, c.setup, c.message, reason);
+        const int result = SaveInChild(path, c.setup, c.message, c.error, reason);
         if (result == 3)
         {
             std::cout << "[  SKIPPED ] " << c.what << ": " << reason << "\n";
             continue;
         }
         EXPECT_EQ(result, 0) << "1: the save said true; 2: the old bytes changed or a temporary file stayed; "
-                                "4: not the message expected; -1: a signal ended the save";
+                                "4: not the message expected; 5: not the reason expected; -1: a signal ended the save";
         EXPECT_EQ(ReadBytes(path), oldBytes);
     }
 }
