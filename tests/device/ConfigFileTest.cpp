@@ -888,6 +888,30 @@ TEST_F(ConfigFile, ASaveAsAnOrdinaryUserKeepsTheFileAsAPlainWriteWould)
     }
 }
 
+// A file written in place keeps its old bytes until the new ones are safe,
+// as many as a configuration file may hold; a larger one stays untouched.
+TEST_F(ConfigFile, AFileWrittenInPlaceIsKeptUpToTheReadersBound)
+{
+    MyDevice d;
+    SettingsTest::FillModel(d);
+    for (const size_t size : { size_t(MyDevice::CONFIGFILE_MAX_BYTES), size_t(MyDevice::CONFIGFILE_MAX_BYTES) + 1 })
+    {
+        SCOPED_TRACE(size);
+        const bool within = size <= size_t(MyDevice::CONFIGFILE_MAX_BYTES);
+        const std::string oldBytes(size, '#');
+        const fs::path path = Path("linked.7386");
+        WriteBytes(path, oldBytes);
+        // A second name: the file is written in place.
+        fs::remove(Path("other.7386"));
+        fs::create_hard_link(path, Path("other.7386"));
+        EXPECT_EQ(d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp), within);
+        EXPECT_TRUE(m_messages.empty());
+        EXPECT_EQ(d.GetSaveFailure(), within ? wxString() : ToWx(path) + ": " + strerror(EFBIG) + ".");
+        for (const char* name : { "linked.7386", "other.7386" })
+            EXPECT_EQ(ReadBytes(Path(name)), within ? ReadBytes(kGolden) : oldBytes) << name;
+    }
+}
+
 // What SIGXFSZ does is the application's choice: a save leaves it as it was.
 TEST_F(ConfigFile, ASaveLeavesTheFileSizeSignalAsItWas)
 {
