@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -127,6 +128,13 @@ int MakeStandIn(const std::string& prefix, const struct stat& target, std::strin
     return -1;
 }
 
+// An access list of its own lets more users in than its mode says; a new
+// file would not carry it.
+bool HasAccessList(int fd)
+{
+    return fgetxattr(fd, "system.posix_acl_access", nullptr, 0) >= 0;
+}
+
 // Writes over the file from its start, then cuts it to the new length. At
 // a failure the old bytes go back over what changed: the file still holds
 // the blocks of both and every offset written, so neither a full disk nor
@@ -182,7 +190,7 @@ FileSaveResult SaveExistingFile(const std::string& target, const std::string& pr
         error = errno;
     else if (!S_ISREG(st.st_mode))
         result = eFILESAVE_NOT_REGULAR;
-    else if (st.st_nlink == 1 && (standIn = MakeStandIn(prefix, st, temporary)) >= 0)
+    else if (st.st_nlink == 1 && !HasAccessList(fd) && (standIn = MakeStandIn(prefix, st, temporary)) >= 0)
         result = PutInPlace(standIn, temporary, target, folder, bytes, error);
     else if (!readable)
     {

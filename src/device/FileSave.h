@@ -23,10 +23,11 @@ enum FileSaveResult
 // Writes bytes as the whole file at path (a symbolic link stays and its
 // target is written). Where a file of the same owner, group and mode can
 // stand beside it, the new file takes the old one's place whole; otherwise
-// (other names, another user's file or folder) the file is written in
-// place and, at a failure, given its old bytes back, of which at most
-// maxOldBytes are kept (a larger file is refused). For every result but
-// eFILESAVE_OK and eFILESAVE_NOT_REGULAR, error is the system's reason.
+// (other names, an access list, another user's file or folder) the file is
+// written in place and, at a failure, given its old bytes back, of which
+// at most maxOldBytes are kept (a larger file is refused). For every
+// result but eFILESAVE_OK and eFILESAVE_NOT_REGULAR, error is the system's
+// reason.
 FileSaveResult SaveWholeFile(const wxString& path, const std::string& bytes, long long maxOldBytes, int& error);
 
 // The user's file-creation mask, read from the "Umask:" line of statusPath

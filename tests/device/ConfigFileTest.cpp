@@ -16,6 +16,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -656,6 +657,28 @@ bool MakeFile(const fs::path& path, const std::string& bytes, Owner owner, mode_
     return Give(path, owner, mode, why);
 }
 
+// An access list that also lets user in to read and write, as setfacl
+// -m u:<user>:rw writes it.
+bool GiveAccessList(const fs::path& path, Owner user, std::string& why)
+{
+    struct Entry
+    {
+        uint16_t tag;
+        uint16_t permissions;
+        uint32_t id;
+    };
+    const uint32_t version = 2;
+    const uint32_t none = UINT32_MAX;
+    const Entry entries[] = { { 0x01, 6, none }, { 0x02, 6, user.user }, { 0x04, 4, none },
+                              { 0x10, 6, none }, { 0x20, 4, none } };
+    std::string list(reinterpret_cast<const char*>(&version), sizeof version);
+    list.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    if (setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) == 0)
+        return true;
+    why = "no access lists here (" + std::string(strerror(errno)) + ")";
+    return false;
+}
+
 struct FileState
 {
     bool exists = false;
@@ -664,6 +687,7 @@ struct FileState
     gid_t group = 0;
     mode_t mode = 0;
     nlink_t links = 0;
+    std::string accessList;
 };
 
 FileState StateOf(const fs::path& path)
@@ -678,6 +702,10 @@ FileState StateOf(const fs::path& path)
     state.group = st.st_gid;
     state.mode = st.st_mode & 07777;
     state.links = st.st_nlink;
+    char list[256];
+    const ssize_t n = getxattr(path.c_str(), "system.posix_acl_access", list, sizeof list);
+    if (n > 0)
+        state.accessList.assign(list, size_t(n));
     return state;
 }
 
@@ -778,6 +806,12 @@ TEST_F(ConfigFile, ASaveAsAnOrdinaryUserKeepsTheFileAsAPlainWriteWould)
               return ownFolder(dir, why) && MakeFile(dir / "own" / "old.7386", oldBytes, kOtherUser, 0666, why);
           },
           "own/old.7386", { "own/old.7386" }, true, none, eSAVED, 0 },
+        { "own file with an access list keeps it",
+          [=](const fs::path& dir, std::string& why) {
+              return ownFolder(dir, why) && MakeFile(dir / "own" / "old.7386", oldBytes, saver, 0644, why)
+                     && GiveAccessList(dir / "own" / "old.7386", kOtherUser, why);
+          },
+          "own/old.7386", { "own/old.7386" }, true, none, eSAVED, 0 },
         { "own file in the user's folder is replaced whole",
           [=](const fs::path& dir, std::string& why) {
               return ownFolder(dir, why) && MakeFile(dir / "own" / "old.7386", oldBytes, saver, 0640, why);
@@ -867,8 +901,8 @@ TEST_F(ConfigFile, ASaveAsAnOrdinaryUserKeepsTheFileAsAPlainWriteWould)
                     problem(name + (row.inPlace ? " is a new file" : " was written in place"));
                 if (after.owner != before[i].owner || after.group != before[i].group)
                     problem(name + " changed its owner or group");
-                if (after.mode != before[i].mode)
-                    problem(name + " changed its mode");
+                if (after.mode != before[i].mode || after.accessList != before[i].accessList)
+                    problem(name + " changed its mode or access list");
                 if (after.links != before[i].links)
                     problem(name + " changed its link count");
                 if (ReadBytes(dir / name) != (saved ? newBytes : oldBytes))
