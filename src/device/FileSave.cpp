@@ -105,15 +105,22 @@ FileSaveResult PutInPlace(int fd, const std::string& temporary, const std::strin
     return eFILESAVE_OK;
 }
 
-// A temporary file beside the target that is the target in all but its
-// bytes: the same owner, group and mode, as the file system reports them
-// (so vfat, which keeps none, still gets one). -1 where none can be made.
-int MakeStandIn(const std::string& prefix, const struct stat& target, std::string& temporary)
+// A new file in the folder of prefix, or -1 with errno.
+int MakeTemporary(const std::string& prefix, std::string& temporary)
 {
     // A short name of its own, so that a long target name cannot push the
     // temporary one past the file system's limit.
     temporary = prefix + ".7386save.XXXXXX";
-    const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+    return mkostemp(&temporary[0], O_CLOEXEC);
+}
+
+// A temporary file beside the target that is the target in all but its
+// bytes: the same owner, group and mode, as the file system reports them
+// (vfat, which keeps none, reports the same for every file). -1 where none
+// can be made.
+int MakeStandIn(const std::string& prefix, const struct stat& target, std::string& temporary)
+{
+    const int fd = MakeTemporary(prefix, temporary);
     if (fd < 0)
         return -1;
     // The owner first: a change of owner clears the set-id bits.
@@ -243,8 +250,8 @@ FileSaveResult SaveWholeFile(const wxString& path, const std::string& bytes, lon
         return SaveExistingFile(target, prefix, folder, bytes, maxOldBytes, error);
 
     // A new file, with the mode a plain create would give it.
-    std::string temporary = prefix + ".7386save.XXXXXX";
-    const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+    std::string temporary;
+    const int fd = MakeTemporary(prefix, temporary);
     if (fd < 0)
     {
         error = errno;
