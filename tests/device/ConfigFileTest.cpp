@@ -851,6 +851,7 @@ TEST_F(ConfigFile, ASaveAsAnOrdinaryUserKeepsTheFileAsAPlainWriteWould)
     // The saver must reach the rows' folders.
     ASSERT_EQ(chmod(m_dir.c_str(), 0755), 0);
     int number = 0;
+    std::string skipped;
     for (const SaveAsUserRow& row : rows)
     {
         SCOPED_TRACE(row.what);
@@ -915,12 +916,12 @@ TEST_F(ConfigFile, ASaveAsAnOrdinaryUserKeepsTheFileAsAPlainWriteWould)
             return problems.empty() ? 0 : 1;
         });
         if (result.status == 3)
-        {
-            std::cout << "[  SKIPPED ] " << row.what << ": " << result.text << "\n";
-            continue;
-        }
-        EXPECT_EQ(result.status, 0) << result.text;
+            skipped += std::string(row.what) + ": " + result.text + "; ";
+        else
+            EXPECT_EQ(result.status, 0) << result.text;
     }
+    if (!skipped.empty())
+        GTEST_SKIP() << "rows this system cannot make: " << skipped;
 }
 
 // A file written in place keeps its old bytes until the new ones are safe,
