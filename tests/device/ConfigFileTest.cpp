@@ -766,6 +766,9 @@ TEST_F(ConfigFile, ASaveAsAnOrdinaryUserKeepsTheFileAsAPlainWriteWould)
         return MakeFile(folder / "old.7386", oldBytes, saver, 0644, why)
                && link((folder / "old.7386").c_str(), (folder / "other.7386").c_str()) == 0;
     };
+    const auto othersFileInOwnFolder = [=](const fs::path& dir, std::string& why) {
+        return ownFolder(dir, why) && MakeFile(dir / "own" / "old.7386", oldBytes, kOtherUser, 0666, why);
+    };
     const auto readOnlyFolder = [=](const fs::path& dir, Owner owner, Owner fileOwner, mode_t fileMode,
                                     std::string& why) {
         return MakeFolder(dir / "ro", owner, 0755, why)
@@ -803,9 +806,7 @@ TEST_F(ConfigFile, ASaveAsAnOrdinaryUserKeepsTheFileAsAPlainWriteWould)
           [=](const fs::path& dir, std::string& why) { return ownFolder(dir, why) && hardLink(dir / "own", why); },
           "own/old.7386", { "own/old.7386", "own/other.7386" }, true, none, eSAVED, 0 },
         { "another user's 0666 file in the user's folder stays that user's",
-          [=](const fs::path& dir, std::string& why) {
-              return ownFolder(dir, why) && MakeFile(dir / "own" / "old.7386", oldBytes, kOtherUser, 0666, why);
-          },
+          othersFileInOwnFolder,
           "own/old.7386", { "own/old.7386" }, true, none, eSAVED, 0 },
         { "own file with an access list keeps it",
           [=](const fs::path& dir, std::string& why) {
@@ -820,9 +821,7 @@ TEST_F(ConfigFile, ASaveAsAnOrdinaryUserKeepsTheFileAsAPlainWriteWould)
           "own/old.7386", { "own/old.7386" }, false, none, eSAVED, 0 },
         // Refused with the old bytes back in place.
         { "in place under a file-size limit",
-          [=](const fs::path& dir, std::string& why) {
-              return ownFolder(dir, why) && MakeFile(dir / "own" / "old.7386", oldBytes, kOtherUser, 0666, why);
-          },
+          othersFileInOwnFolder,
           "own/old.7386", { "own/old.7386" }, true, 100, eREFUSED, EFBIG },
         { "a hard link under a file-size limit",
           [=](const fs::path& dir, std::string& why) { return ownFolder(dir, why) && hardLink(dir / "own", why); },
