@@ -167,7 +167,12 @@ void wx7386UtilityFrame::OnSave(wxCommandEvent& WXUNUSED(event))
 
     GetAllDialogValues();
     if (!m_Device.SaveConfigurationFile(path, wxString(PROGRAM_VERSION), timestamp))
-        ShowMessage(_("There was an error saving the configuration file"));
+    {
+        // As a port that did not open: why, on a line of its own.
+        const wxString message = _("There was an error saving the configuration file");
+        const wxString why = m_Device.GetSaveFailure();
+        ShowMessage(why.empty() ? message : message + wxT("\n") + why);
+    }
 }
 
 bool wx7386UtilityFrame::PrepareFirmwareUpload()

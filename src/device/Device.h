@@ -419,6 +419,9 @@ public:
     // "(" format.
     bool SaveConfigurationFile(const wxString& path, const wxString& version,
                                const wxString& timestamp);
+    // Why the last save failed, with the system's reason ("path: reason.");
+    // empty after a save that succeeded.
+    wxString GetSaveFailure() const { return m_strSaveFailure; }
     int LoadConfigurationFile(const wxString& path);
     // The setting lines of a file, each in the syntax of the clock's answer
     // to its read command: 31, or 30 without an out-of-lock mode.
@@ -512,6 +515,9 @@ public:
 
     // Loaded images in loading order; the list owns them.
     std::vector<std::unique_ptr<FirmwareImage>> m_aFirmwareImages;
+
+private:
+    wxString m_strSaveFailure;
 
 };
 
