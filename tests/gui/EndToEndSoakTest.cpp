@@ -20,20 +20,6 @@
 #include "EndToEndSupport.h"
 #include "SystemTab.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-
-// Blocks the toolkit's own libraries lose, at start-up and now and then
-// later: font patterns (fontconfig, a few per session, found through the
-// fonts the window draws with), the session bus connection (D-Bus) and a
-// couple of GLib's. Nothing of the program's comes from these.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:g_malloc\n";
-}
-#endif
 
 using Frame = wx7386UtilityFrame;
 
@@ -571,9 +557,7 @@ TEST_F(EndToEndSoak, TwoHundredCommandsWithFaultsEachEndAndLeaveTheWindowUsable)
     // quarantine of freed memory).
     const long half = kCommands - kMidway;
     EXPECT_LT(heapEnd - heapMidway, 24 * half) << "kB over the last " << half << " commands";
-#if defined(__SANITIZE_ADDRESS__)
-    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "blocks left unreachable: see LeakSanitizer's report above";
-#endif
+    EXPECT_FALSE(gui::LeakedBlocks()) << "blocks left unreachable: see LeakSanitizer's report above";
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(residentGrowth, 64 * 1024L);
 #endif

@@ -23,6 +23,18 @@
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer runtime (gcc installs no header for it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#include <sanitizer/lsan_interface.h>
+
+// Blocks the toolkit's own libraries lose, at start-up and now and then
+// later: font patterns (fontconfig, a few per session, found through the
+// fonts the window draws with), the session bus connection (D-Bus) and a
+// couple of GLib's. Nothing of the program's comes from these.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:g_malloc\n";
+}
 #else
 #include <malloc.h>
 #endif
@@ -324,6 +336,15 @@ long HeapInUseKb()
 #else
     const struct mallinfo2 info = mallinfo2();
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#endif
+}
+
+bool LeakedBlocks()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __lsan_do_recoverable_leak_check() != 0;
+#else
+    return false;
 #endif
 }
 

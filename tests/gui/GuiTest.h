@@ -111,6 +111,9 @@ wxString SaveScreenshot(wxWindow* window, const wxString& name);
 int ProcessThreadCount();
 long ProcessResidentKb();
 long HeapInUseKb();
+// Under the sanitizer: whether blocks the program allocated are left
+// unreachable now (LeakSanitizer reports them); elsewhere always false.
+bool LeakedBlocks();
 
 // Fixture: HOME in a fresh temporary folder (the settings store lives
 // there), a simulated clock on a pseudo-terminal that the port scan lists

@@ -599,13 +599,15 @@ TEST_F(CommandTest, AHundredCommandsLeaveThreadsWindowsAndMemoryFlat)
     // With the toolkit's default settings every read's disabling and
     // enabling of the controls leaves GTK 3 pictures of their symbolic icons
     // in the colours of the fade, about 20 kB a command in this quick loop
+    // and over 30 on a loaded machine, which draws the fades in other steps
     // (the soak and bench/memory follow that cache over many commands; with
-    // the fades off the heap stays within a few kB here). The bound leaves
-    // some 8 kB a command above that: a dialog or a page kept per command
-    // (their GTK widgets alone are more) breaks it.
+    // the fades off the heap stays within a few kB here). The bound is for
+    // a dialog or a page kept per command (their GTK widgets alone are
+    // more); a small block lost per command is the sanitizer's to find.
     const long growth = gui::HeapInUseKb() - memory;
     std::printf("heap in use grew by %ld kB over %d commands\n", growth, measured);
-    EXPECT_LT(growth, 32L * measured) << "kB over " << measured << " commands";
+    EXPECT_LT(growth, 48L * measured) << "kB over " << measured << " commands";
+    EXPECT_FALSE(gui::LeakedBlocks()) << "blocks left unreachable: see LeakSanitizer's report above";
     EXPECT_TRUE(ConfigurationCommandsEnabled(frame));
 }
 

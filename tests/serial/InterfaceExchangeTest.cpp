@@ -395,24 +395,44 @@ INSTANTIATE_TEST_SUITE_P(Rows, ExchangeTest, ::testing::ValuesIn(s_exchangeRows)
 TEST_F(OpenInterfaceTest, ExchangeGivesUpOnInputThatNeverPauses)
 {
     TimeSeam::SetSleepFunction(nullptr); // the discard waits on the real line
-    std::atomic<bool> stop{false};
-    // Kept full, so the line never pauses for the discard's wait.
-    std::thread noise([&]() {
-        const std::string block(256, 'x');
-        while (!stop)
-            m_pty.Write(block, &stop);
-    });
-    auto start = std::chrono::steady_clock::now();
-    wxString response, error;
-    int result = m_interface.ExchangeCommand("Erase Bank 0", ":00", response, error, &m_event,
-                                             &m_handler, nullptr);
-    long long elapsed = ElapsedMs(start);
-    stop = true;
-    noise.join();
-    EXPECT_EQ(0, result);
-    EXPECT_EQ("There was a problem with the serial port", error);
-    EXPECT_LT(elapsed, 15000);
-    EXPECT_EQ("", m_pty.ReadAll(20)); // the command never went out
+    // The noise comes from a thread of this process; on a loaded machine the
+    // scheduler may hold it longer than the discard's quiet wait, and then
+    // the line did pause and the command rightly goes out. Such a try is
+    // not one of input that never pauses: it is made again.
+    for (int attempt = 1;; ++attempt)
+    {
+        std::atomic<bool> stop{false};
+        std::atomic<long long> longestGapMs{0};
+        // Kept full, so the line never pauses for the discard's wait.
+        std::thread noise([&]() {
+            const std::string block(256, 'x');
+            auto last = std::chrono::steady_clock::now();
+            while (!stop)
+            {
+                m_pty.Write(block, &stop);
+                const long long gap = ElapsedMs(last);
+                if (gap > longestGapMs)
+                    longestGapMs = gap;
+                last = std::chrono::steady_clock::now();
+            }
+        });
+        auto start = std::chrono::steady_clock::now();
+        wxString response, error;
+        int result = m_interface.ExchangeCommand("Erase Bank 0", ":00", response, error, &m_event,
+                                                 &m_handler, nullptr);
+        long long elapsed = ElapsedMs(start);
+        stop = true;
+        noise.join();
+        const std::string sent = m_pty.ReadAll(20);
+        if (!sent.empty() && longestGapMs >= 20 && attempt < 5)
+            continue;
+        EXPECT_EQ(0, result);
+        EXPECT_EQ("There was a problem with the serial port", error);
+        EXPECT_LT(elapsed, 15000);
+        EXPECT_EQ("", sent) << "the command went out (longest pause of the noise " << longestGapMs
+                            << " ms)";
+        break;
+    }
 }
 
 TEST_F(OpenInterfaceTest, ExchangeDiscardHonoursTheStopRequest)
