@@ -237,17 +237,32 @@ void wx7386UtilityFrame::OnSerialPortSettings(wxCommandEvent& WXUNUSED(event))
 
 bool wx7386UtilityFrame::LoadSettings()
 {
+    if (!LoadLineSettings())
+        return false;
+    m_SerialPortInterface.SetSerialPort(m_strUserSerialPort);
+
+    m_strFileSavePath = m_pConfig->Read(_("FileSavePath"), wxEmptyString);
+    m_strFileSaveName = m_pConfig->Read(_("FileSaveName"), wxEmptyString);
+    m_strFirmwarePath = m_pConfig->Read(_("FirmwarePath"), wxEmptyString);
+    m_strFirmwareName = m_pConfig->Read(_("FirmwareName"), wxEmptyString);
+
+    m_nWindowWidth = ReadWindowValue(m_pConfig, _("WindowWidth"));
+    m_nWindowHeight = ReadWindowValue(m_pConfig, _("WindowHeight"));
+    m_nWindowXPosition = ReadWindowValue(m_pConfig, _("WindowXPosition"));
+    m_nWindowYPosition = ReadWindowValue(m_pConfig, _("WindowYPosition"));
+    return true;
+}
+
+bool wx7386UtilityFrame::LoadLineSettings()
+{
     if (!m_pConfig)
         return false;
 
     wxString text;
     int number = 0;
+    // Kept even when the port is not there now, as an unplugged adapter.
     if (m_pConfig->Read(_("SerialPort"), &text))
-    {
-        // Kept even when the port is not there now, as an unplugged adapter.
         m_strUserSerialPort = text;
-        m_SerialPortInterface.SetSerialPort(text);
-    }
     if (ReadNumber(m_pConfig, _("BaudRate"), number))
     {
         // The PC's own port runs at 38400 at most.
@@ -261,16 +276,6 @@ bool wx7386UtilityFrame::LoadSettings()
         m_SerialPortInterface.SetParityEnum(m_SerialPortInterface.GetParityEnum(text, true));
     if (ReadNumber(m_pConfig, _("StopBits"), number))
         m_SerialPortInterface.SetStopBitsEnum(m_SerialPortInterface.GetStopBitsEnum(number));
-
-    m_strFileSavePath = m_pConfig->Read(_("FileSavePath"), wxEmptyString);
-    m_strFileSaveName = m_pConfig->Read(_("FileSaveName"), wxEmptyString);
-    m_strFirmwarePath = m_pConfig->Read(_("FirmwarePath"), wxEmptyString);
-    m_strFirmwareName = m_pConfig->Read(_("FirmwareName"), wxEmptyString);
-
-    m_nWindowWidth = ReadWindowValue(m_pConfig, _("WindowWidth"));
-    m_nWindowHeight = ReadWindowValue(m_pConfig, _("WindowHeight"));
-    m_nWindowXPosition = ReadWindowValue(m_pConfig, _("WindowXPosition"));
-    m_nWindowYPosition = ReadWindowValue(m_pConfig, _("WindowYPosition"));
     return true;
 }
 

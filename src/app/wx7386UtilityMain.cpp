@@ -267,8 +267,13 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
     EnableConfigurationCommands(false);
 
     const bool portsFound = m_SerialPortInterface.ScanForAvailableSerialPorts(true) > 0;
+    // Without a port the rest is left unread, but the line settings and the
+    // user's port are kept for a port that a Refresh finds, and the quit
+    // that then stores them.
     if (portsFound)
         LoadSettings();
+    else
+        LoadLineSettings();
     ShowSerialPortStatus(portsFound);
 
     m_pSystemTab->SetDeviceInterface(&m_Device);

@@ -148,6 +148,7 @@ private:
     void OnThreadUpdate(wxThreadEvent& event);
 
     bool LoadSettings();
+    bool LoadLineSettings();
     bool SaveSettings();
     bool PrepareFirmwareUpload();
 

@@ -601,7 +601,9 @@ TEST_F(FileCommandsTest, WithoutAPortNothingIsReadAndTheSerialKeysStayOnClose)
     withClock = false;
     CreateFrame();
     ASSERT_TRUE(gui::WaitForPlacement(frame));
-    EXPECT_EQ(frame->m_SerialPortInterface.GetBaudRate(-1), 9600);
+    // The line settings only, kept for a port that a Refresh may find.
+    EXPECT_EQ(frame->m_SerialPortInterface.GetBaudRate(-1), 19200);
+    EXPECT_EQ(frame->m_SerialPortInterface.GetSerialPortName(-1), "");
     EXPECT_EQ(frame->m_strFileSavePath, "");
     EXPECT_EQ(frame->m_strFirmwareName, "");
     Open(WriteText("run.7386", "DA:5\r\n"));

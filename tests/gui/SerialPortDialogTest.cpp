@@ -206,6 +206,8 @@ TEST_F(SerialPortDialogTest, CancelAfterARefreshChangesNeitherTheInterfaceNorThe
 TEST_F(SerialPortDialogTest, WithoutPortsTheWarningComesFirstAndRefreshFillsTheChoicesLater)
 {
     withClock = false;
+    // The line settings of an earlier session, with the adapter unplugged now.
+    StoreSettings({{"SerialPort", "/dev/ttyUSB7"}, {"BaudRate", "19200"}, {"Parity", "Even"}});
     CreateFrame();
     for (int field = 1; field <= 3; ++field)
         EXPECT_EQ(StatusField(frame, field), "") << "field " << field;
@@ -216,13 +218,10 @@ TEST_F(SerialPortDialogTest, WithoutPortsTheWarningComesFirstAndRefreshFillsTheC
     EXPECT_EQ(gui::Dialogs().shown[0].message, "Failed to open serial port\nNo serial port is selected.");
     gui::Dialogs().Reset();
 
-    // Line settings the interface holds (as a dialog before the port went).
-    ASSERT_TRUE(frame->m_SerialPortInterface.SetBaudRateEnum(eBAUDRATE_19200));
-    ASSERT_TRUE(frame->m_SerialPortInterface.SetParityEnum(ePARITY_EVEN));
     gui::Dialogs().Push(wxID_OK);       // the warning, before the dialog shows
     gui::Dialogs().Push(WhileShown([this](SerialPortSettings* settings) {
-        // No port to choose; the line settings still show, not to be changed
-        // without a port to keep them for.
+        // No port to choose; the stored line settings still show, not to be
+        // changed without a port to keep them for.
         EXPECT_EQ(settings->m_pChoiceSerialPorts->GetCount(), 0u);
         EXPECT_EQ(settings->m_pChoiceBaudRate->GetStringSelection(), "19200");
         EXPECT_EQ(settings->m_pChoiceDataBits->GetStringSelection(), "8-Bits");
@@ -249,6 +248,11 @@ TEST_F(SerialPortDialogTest, WithoutPortsTheWarningComesFirstAndRefreshFillsTheC
     EXPECT_EQ(StatusField(frame, 1), secondPath);
     EXPECT_EQ(StatusField(frame, 2), "19200");
     EXPECT_EQ(StatusField(frame, 3), "8E1");
+    CloseFrame();
+    wxFileConfig store(wxT("7386Utility"), wxT("Quorvex"), wxEmptyString, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(store.Read("SerialPort", ""), secondPath) << "the port the user chose";
+    EXPECT_EQ(store.Read("BaudRate", 0L), 19200) << "the stored line settings are kept";
+    EXPECT_EQ(store.Read("Parity", ""), "Even");
 }
 
 // A start without the stored port (the adapter unplugged) uses the first
