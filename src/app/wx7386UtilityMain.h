@@ -159,6 +159,7 @@ private:
     void HandleWorkerEvent(const wxString& message, int percentage, long status);
     void RunClosingSteps();
     void ResetAfterFailure();
+    void RestoreProgramValues();
     // Joins and frees a worker thread that has ended; false while one runs.
     bool ReleaseFinishedThread();
 
@@ -171,6 +172,9 @@ private:
     };
     bool m_bAskingCancel;
     std::vector<HeldEvent> m_aHeldEvents;
+    // The program's values while a Verify reads the clock's into the model
+    // for the comparison; they are put back when the Verify ends.
+    MyDeviceValues m_ProgramValues;
     bool m_bClosing;
     // The geometry as the store gave it, the client area that every page
     // needs, and what the window adds around it (bars and the window

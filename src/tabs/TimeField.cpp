@@ -58,6 +58,13 @@ void TimeField::SetValue(int nValue)
     SetText(FormatValue(nValue));
 }
 
+void TimeField::SetNoValue()
+{
+    SetValue(m_nMin);
+    m_bUnset = true;
+    SetText(wxString());
+}
+
 void TimeField::ShowValue(int nValue)
 {
     SetText(FormatValue(nValue));
