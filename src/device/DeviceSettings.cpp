@@ -121,11 +121,16 @@ constexpr int CountOf(const char* const (&)[N])
     }
 
 #define DEVICE_INDEXED_NUMBER(Name, array, member, low, high, badIndex)        \
+    DEVICE_INDEXED_NUMBER_STORING(Name, array, member, low, high, badIndex, )
+
+// The same, with a statement run once a value is stored.
+#define DEVICE_INDEXED_NUMBER_STORING(Name, array, member, low, high, badIndex, stored) \
     bool MyDevice::Set##Name(int index, int value)                             \
     {                                                                          \
         if (!ValidIndex(index) || !InRange(value, low, high))                  \
             return false;                                                      \
         array[index].member = value;                                           \
+        stored                                                                 \
         return true;                                                           \
     }                                                                          \
     int MyDevice::Get##Name(int index) const                                   \
@@ -134,19 +139,9 @@ constexpr int CountOf(const char* const (&)[N])
     }
 
 // A part of the pulse delay or width: storing it gives the whole time a value.
-#define DEVICE_PULSETIME_NUMBER(Name, time, part, low, high, badIndex)         \
-    bool MyDevice::Set##Name(int index, int value)                             \
-    {                                                                          \
-        if (!ValidIndex(index) || !InRange(value, low, high))                  \
-            return false;                                                      \
-        m_aOutputChannel[index].time.part = value;                             \
-        m_aOutputChannel[index].time.m_bHasValue = true;                       \
-        return true;                                                           \
-    }                                                                          \
-    int MyDevice::Get##Name(int index) const                                   \
-    {                                                                          \
-        return ValidIndex(index) ? m_aOutputChannel[index].time.part : (badIndex); \
-    }
+#define DEVICE_PULSETIME_NUMBER(Name, time, part, low, high)                   \
+    DEVICE_INDEXED_NUMBER_STORING(Name, m_aOutputChannel, time.part, low, high, 0, \
+                                  m_aOutputChannel[index].time.m_bHasValue = true;)
 
 MyDevice::MyDevice()
 {
@@ -259,26 +254,26 @@ DEVICE_INDEXED_CHOICE(PulseTimeReference, m_aOutputChannel, m_nPulseTimeReferenc
                       kTimeReferenceTexts)
 
 DEVICE_PULSETIME_NUMBER(PulseDelayDays, m_tPulseDelay, m_nDays,
-                        PULSEDAYS_MIN, PULSEDAYS_MAX, 0)
+                        PULSEDAYS_MIN, PULSEDAYS_MAX)
 DEVICE_PULSETIME_NUMBER(PulseDelayHours, m_tPulseDelay, m_nHours,
-                        PULSEHOURS_MIN, PULSEHOURS_MAX, 0)
+                        PULSEHOURS_MIN, PULSEHOURS_MAX)
 DEVICE_PULSETIME_NUMBER(PulseDelayMinutes, m_tPulseDelay, m_nMinutes,
-                        PULSEMINUTES_MIN, PULSEMINUTES_MAX, 0)
+                        PULSEMINUTES_MIN, PULSEMINUTES_MAX)
 DEVICE_PULSETIME_NUMBER(PulseDelaySeconds, m_tPulseDelay, m_nSeconds,
-                        PULSESECONDS_MIN, PULSESECONDS_MAX, 0)
+                        PULSESECONDS_MIN, PULSESECONDS_MAX)
 DEVICE_PULSETIME_NUMBER(PulseDelayHundredths, m_tPulseDelay, m_nHundredths,
-                        PULSEHUNDREDTHS_MIN, PULSEHUNDREDTHS_MAX, 0)
+                        PULSEHUNDREDTHS_MIN, PULSEHUNDREDTHS_MAX)
 
 DEVICE_PULSETIME_NUMBER(PulseWidthDays, m_tPulseWidth, m_nDays,
-                        PULSEDAYS_MIN, PULSEDAYS_MAX, 0)
+                        PULSEDAYS_MIN, PULSEDAYS_MAX)
 DEVICE_PULSETIME_NUMBER(PulseWidthHours, m_tPulseWidth, m_nHours,
-                        PULSEHOURS_MIN, PULSEHOURS_MAX, 0)
+                        PULSEHOURS_MIN, PULSEHOURS_MAX)
 DEVICE_PULSETIME_NUMBER(PulseWidthMinutes, m_tPulseWidth, m_nMinutes,
-                        PULSEMINUTES_MIN, PULSEMINUTES_MAX, 0)
+                        PULSEMINUTES_MIN, PULSEMINUTES_MAX)
 DEVICE_PULSETIME_NUMBER(PulseWidthSeconds, m_tPulseWidth, m_nSeconds,
-                        PULSESECONDS_MIN, PULSESECONDS_MAX, 0)
+                        PULSESECONDS_MIN, PULSESECONDS_MAX)
 DEVICE_PULSETIME_NUMBER(PulseWidthHundredths, m_tPulseWidth, m_nHundredths,
-                        PULSEHUNDREDTHS_MIN, PULSEHUNDREDTHS_MAX, 0)
+                        PULSEHUNDREDTHS_MIN, PULSEHUNDREDTHS_MAX)
 
 DEVICE_INDEXED_NUMBER(AlarmDayOfYear, m_aOutputChannel, m_tAlarmTime.m_nDays,
                       ALARMDAYOFYEAR_MIN, ALARMDAYOFYEAR_MAX, 1)

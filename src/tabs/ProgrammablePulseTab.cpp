@@ -497,8 +497,8 @@ void ProgrammablePulseTab::SetDeviceInterface(MyDevice* device)
 
 void ProgrammablePulseTab::EnableControls(unsigned int mask)
 {
-    // After a partial file the main window enables every tab; here that must
-    // not take away what the rules enabled for the loaded mode and type.
+    // The main window's enable flag enables what the rules enable for the
+    // loaded mode and type, never more.
     if (mask == ePULSECONTROL_MODE && m_pDevice && m_eOutputChannel != eOUTPUTCHANNEL_UNDEFINED)
         ApplyModeRule();
     else

@@ -25,6 +25,7 @@
 namespace
 {
 using gui::ReadLines;
+using gui::SettingLines;
 using gui::Find;
 using gui::Select;
 using gui::Shown;
@@ -370,16 +371,6 @@ std::vector<std::string> WriteCommands(const std::vector<std::string>& log)
 {
     auto start = std::find(log.begin(), log.end(), "VE");
     return start == log.end() ? std::vector<std::string>() : std::vector<std::string>(start + 1, log.end());
-}
-
-// The setting lines of a saved file, without its comments.
-std::vector<std::string> SettingLines(const wxString& path)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : ReadLines(path))
-        if (!line.empty() && line[0] != '#')
-            lines.push_back(line);
-    return lines;
 }
 
 class LackedLineTest : public SettingGroupsWindowTest, public ::testing::WithParamInterface<const char*>

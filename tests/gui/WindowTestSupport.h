@@ -302,6 +302,16 @@ inline std::vector<std::string> ReadLines(const wxString& path)
     return lines;
 }
 
+// The setting lines of a configuration file, without its comment lines.
+inline std::vector<std::string> SettingLines(const wxString& path)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : ReadLines(path))
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    return lines;
+}
+
 // The rows of the differences dialog's grid as "setting|window|clock".
 inline std::vector<std::string> DifferenceRows(wxDialog* dialog)
 {
