@@ -611,16 +611,13 @@ void ProgrammablePulseTab::SetDialogValues()
     m_pPolarityChoice->SetSelection(d->GetPulsePolarity(channel, -1));
     m_pTimeReferenceChoice->SetSelection(d->GetPulseTimeReference(channel, -1));
 
+    m_pWidthDaysSpin->SetModelValue(d->GetPulseWidthDays(channel));
+    m_pWidthHoursSpin->SetModelValue(d->GetPulseWidthHours(channel));
+    m_pWidthMinutes->SetValue(d->GetPulseWidthMinutes(channel));
+    m_pWidthSeconds->SetValue(d->GetPulseWidthSeconds(channel));
+    m_pWidthHundredths->SetValue(d->GetPulseWidthHundredths(channel));
     // A time the model has no value for shows none in any of its fields.
-    if (d->HasPulseWidth(channel))
-    {
-        m_pWidthDaysSpin->SetModelValue(d->GetPulseWidthDays(channel));
-        m_pWidthHoursSpin->SetModelValue(d->GetPulseWidthHours(channel));
-        m_pWidthMinutes->SetValue(d->GetPulseWidthMinutes(channel));
-        m_pWidthSeconds->SetValue(d->GetPulseWidthSeconds(channel));
-        m_pWidthHundredths->SetValue(d->GetPulseWidthHundredths(channel));
-    }
-    else
+    if (!d->HasPulseWidth(channel))
         m_widthGroup.ShowNoValue();
 
     if (m_eOutputChannel == eOUTPUTCHANNEL_B)
@@ -630,26 +627,20 @@ void ProgrammablePulseTab::SetDialogValues()
         m_pIrigTimeReferenceChoice->SetSelection(d->GetIrigTimeReference(eOUTPUTCHANNEL_B, -1));
     }
 
-    if (d->HasPulseDelay(channel))
-    {
-        m_pDelayDaysSpin->SetModelValue(d->GetPulseDelayDays(channel));
-        m_pDelayHoursSpin->SetModelValue(d->GetPulseDelayHours(channel));
-        m_pDelayMinutes->SetValue(d->GetPulseDelayMinutes(channel));
-        m_pDelaySeconds->SetValue(d->GetPulseDelaySeconds(channel));
-        m_pDelayHundredths->SetValue(d->GetPulseDelayHundredths(channel));
-    }
-    else
+    m_pDelayDaysSpin->SetModelValue(d->GetPulseDelayDays(channel));
+    m_pDelayHoursSpin->SetModelValue(d->GetPulseDelayHours(channel));
+    m_pDelayMinutes->SetValue(d->GetPulseDelayMinutes(channel));
+    m_pDelaySeconds->SetValue(d->GetPulseDelaySeconds(channel));
+    m_pDelayHundredths->SetValue(d->GetPulseDelayHundredths(channel));
+    if (!d->HasPulseDelay(channel))
         m_delayGroup.ShowNoValue();
 
-    if (d->HasAlarmTime(channel))
-    {
-        m_pAlarmDaySpin->SetModelValue(d->GetAlarmDayOfYear(channel));
-        m_pAlarmHoursSpin->SetModelValue(d->GetAlarmHours(channel));
-        m_pAlarmMinutes->SetValue(d->GetAlarmMinutes(channel));
-        m_pAlarmSeconds->SetValue(d->GetAlarmSeconds(channel));
-        m_pAlarmHundredths->SetValue(d->GetAlarmHundredths(channel));
-    }
-    else
+    m_pAlarmDaySpin->SetModelValue(d->GetAlarmDayOfYear(channel));
+    m_pAlarmHoursSpin->SetModelValue(d->GetAlarmHours(channel));
+    m_pAlarmMinutes->SetValue(d->GetAlarmMinutes(channel));
+    m_pAlarmSeconds->SetValue(d->GetAlarmSeconds(channel));
+    m_pAlarmHundredths->SetValue(d->GetAlarmHundredths(channel));
+    if (!d->HasAlarmTime(channel))
         m_alarmGroup.ShowNoValue();
 
     ApplyModeRule();
