@@ -60,8 +60,8 @@ void TimeField::SetValue(int nValue)
 
 void TimeField::SetNoValue()
 {
-    SetValue(m_nMin);
-    m_bUnset = true;
+    // A value below the range marks the field unset, as one from the model.
+    SetValue(m_nMin - 1);
     SetText(wxString());
 }
 

@@ -40,7 +40,7 @@ public:
     // and marks the field unset until the user or the program gives it a value.
     void SetValue(int nValue);
     // No value: an empty text, and unset until the user or the program
-    // gives it one (the arrows start from the range's first value).
+    // gives it one.
     void SetNoValue();
     // Text only, in the field's format (the spin button keeps its value).
     void ShowValue(int nValue);
