@@ -22,6 +22,12 @@ _wx_query(WX_BASE_LIBS --libs base)
 _wx_query(WX_CORE_CXXFLAGS --cxxflags core,base)
 _wx_query(WX_CORE_LIBS --libs core,base)
 
+# GTK itself, for the window code that needs what the toolkit does not
+# offer (the window manager's frame, the tests' key events): through its own
+# headers, so the compiler checks every call.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0)
+
 add_library(wx::base INTERFACE IMPORTED GLOBAL)
 target_compile_options(wx::base INTERFACE ${WX_BASE_CXXFLAGS})
 target_link_libraries(wx::base INTERFACE ${WX_BASE_LIBS})
@@ -36,7 +42,7 @@ function(wx_base_only target)
   target_compile_definitions(${target} PRIVATE wxUSE_GUI=0)
   get_target_property(_libs ${target} LINK_LIBRARIES)
   foreach(_l IN LISTS _libs)
-    if(_l MATCHES "wx::core|gtk|_core-")
+    if(_l MATCHES "wx::core|gtk|GTK|_core-")
       message(FATAL_ERROR "${target} must not link the GUI (${_l})")
     endif()
   endforeach()

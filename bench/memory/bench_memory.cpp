@@ -14,7 +14,7 @@
 #include <wx/init.h>
 #include <wx/utils.h>
 
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 #include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -81,12 +81,8 @@ void NoSleep(unsigned long)
 
 void AnimationsOff()
 {
-    using SettingsFn = void* (*)();
-    using SetFn = void (*)(void*, const char*, ...);
-    auto settings = reinterpret_cast<SettingsFn>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
-    auto set = reinterpret_cast<SetFn>(dlsym(RTLD_DEFAULT, "g_object_set"));
-    if (settings && set && settings())
-        set(settings(), "gtk-enable-animations", 0, static_cast<void*>(nullptr));
+    if (GtkSettings* settings = gtk_settings_get_default())
+        g_object_set(settings, "gtk-enable-animations", FALSE, nullptr);
 }
 }
 

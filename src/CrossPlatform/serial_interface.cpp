@@ -9,6 +9,11 @@
 #include <wx/log.h>
 #include <wx/thread.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -61,32 +66,98 @@ int FindByLeadingNumber(const char* const* table, int count, int number)
     return -1;
 }
 
-// "name, name: reason." for each reason, in the order first met; a missing
-// permission says what to do about it.
+wxString UserName(uid_t uid)
+{
+    passwd entry;
+    passwd* found = nullptr;
+    char buffer[1024];
+    if (getpwuid_r(uid, &entry, buffer, sizeof(buffer), &found) == 0 && found)
+        return wxString::FromUTF8(found->pw_name);
+    return wxString::Format("%lu", static_cast<unsigned long>(uid));
+}
+
+// The group's name, or its number when it has none (named is then false).
+wxString GroupName(gid_t gid, bool& named)
+{
+    group entry;
+    group* found = nullptr;
+    char buffer[4096];
+    named = getgrgid_r(gid, &entry, buffer, sizeof(buffer), &found) == 0 && found;
+    return named ? wxString::FromUTF8(found->gr_name) : wxString::Format("%lu", static_cast<unsigned long>(gid));
+}
+
+// The groups this process acts with, which a new login changes, not those
+// the group file lists.
+bool ProcessIsInGroup(gid_t gid)
+{
+    if (getegid() == gid)
+        return true;
+    const int count = getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
+}
+
+// What to do about a device the user may not open. Joining its group is
+// advised only where that opens it: the group may read and write the
+// device, is not root's, and the user is not in it yet (dialout on Debian,
+// or whichever serial group the device shows). Otherwise the device's
+// owner, group and mode tell the user what stands in the way.
+wxString PermissionAdvice(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return wxString();
+    bool named = false;
+    const wxString groupName = GroupName(info.st_gid, named);
+    const bool groupMayUse = (info.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+    if (groupMayUse && named && info.st_gid != 0 && !ProcessIsInGroup(info.st_gid))
+        return wxString::Format(_("On Debian, your user must be a member of the %s group "
+                                  "(sudo adduser $USER %s, then log in again)."),
+                                groupName, groupName);
+    return wxString::Format(_("The device is owned by %s, group %s, mode %04o."), UserName(info.st_uid),
+                            groupName, static_cast<unsigned>(info.st_mode & 07777));
+}
+
+// The system's reason, and for a missing permission what fits the device.
+wxString Explain(const SerialPort::UnavailablePort& port)
+{
+    wxString text = wxSysErrorMsgStr(static_cast<unsigned long>(port.error)) + wxT(".");
+    if (port.error == EACCES || port.error == EPERM)
+    {
+        const wxString advice = PermissionAdvice(port.path);
+        if (!advice.empty())
+            text += wxT(" ") + advice;
+    }
+    return text;
+}
+
+// "name, name: explanation" for each explanation, in the order first met.
 wxString DescribeUnavailable(const std::vector<SerialPort::UnavailablePort>& ports)
 {
-    std::vector<int> reasons;
+    std::vector<wxString> explanations;
+    std::vector<wxString> names;
     for (const SerialPort::UnavailablePort& port : ports)
-        if (std::find(reasons.begin(), reasons.end(), port.error) == reasons.end())
-            reasons.push_back(port.error);
-    wxString text;
-    for (int reason : reasons)
     {
-        wxString names;
-        for (const SerialPort::UnavailablePort& port : ports)
+        const wxString explanation = Explain(port);
+        const wxString name = wxString::FromUTF8(port.path.c_str());
+        const auto known = std::find(explanations.begin(), explanations.end(), explanation);
+        if (known == explanations.end())
         {
-            if (port.error != reason)
-                continue;
-            if (!names.empty())
-                names += wxT(", ");
-            names += wxString::FromUTF8(port.path.c_str());
+            explanations.push_back(explanation);
+            names.push_back(name);
         }
+        else
+            names[static_cast<size_t>(known - explanations.begin())] += wxT(", ") + name;
+    }
+    wxString text;
+    for (size_t i = 0; i < explanations.size(); ++i)
+    {
         if (!text.empty())
             text += wxT("\n");
-        text += names + wxT(": ") + wxSysErrorMsgStr(static_cast<unsigned long>(reason)) + wxT(".");
-        if (reason == EACCES || reason == EPERM)
-            text += wxT(" ") + wxString(_("On Debian, your user must be a member of the dialout group "
-                                          "(sudo adduser $USER dialout, then log in again)."));
+        text += names[i] + wxT(": ") + explanations[i];
     }
     return text;
 }
@@ -333,7 +404,8 @@ bool SerialPortInterface::Open()
         m_strOpenFailure.clear();
         return true;
     }
-    m_strOpenFailure = device.empty() ? m_strUnavailablePorts
+    // The port it tried, and no other: the scan's list is the dialog's.
+    m_strOpenFailure = device.empty() ? wxString(_("No serial port is selected."))
                                       : DescribeUnavailable({SerialPort::UnavailablePort{device, -result}});
     Close();
     return false;

@@ -30,8 +30,9 @@ public:
     // Port list. Names are device paths, kept exactly as the scan found them.
     int ScanForAvailableSerialPorts(bool selectFirst);
     // The ports the last scan found there but could not open, with the
-    // system's reason, one line per reason ("name: reason."), and what to
-    // do where a permission is missing; empty when there were none.
+    // system's reason, one line per explanation ("name, name: reason."),
+    // and where a permission is missing what fits the device (the group to
+    // join, or its owner, group and mode); empty when there were none.
     wxString GetUnavailablePortsText() const { return m_strUnavailablePorts; }
     int GetNumberOfAvailableSerialPorts() const;
     bool SetSerialPort(const wxString& name);
@@ -70,9 +71,8 @@ public:
 
     // Port use (worker thread).
     bool Open();
-    // Why the last Open failed, in the same words (without a selected port:
-    // the ports that are there but could not be opened); empty after an
-    // Open that succeeded.
+    // Why the last Open failed, in the same words, naming the port it tried
+    // (or that none is selected); empty after an Open that succeeded.
     wxString GetOpenFailure() const { return m_strOpenFailure; }
     void Close();
     bool IsOpen() const;

@@ -3,28 +3,22 @@
 #include <wx/toplevel.h>
 
 #ifdef __WXGTK__
-#include <dlfcn.h>
+#include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 #endif
 
 wxRect OuterFrameRect(wxTopLevelWindow* window)
 {
-#ifdef __WXGTK__
-    // Looked up in the toolkit's own libraries, which carry no headers here.
-    struct Rectangle
+#if defined(__WXGTK__) && defined(GDK_WINDOWING_X11)
+    // Only the X server knows the reparenting window manager's frame; other
+    // displays (Wayland) draw the decoration themselves, as the toolkit counts it.
+    GdkWindow* gdkWindow = window->IsShownOnScreen() ? gtk_widget_get_window(window->GetHandle()) : nullptr;
+    if (gdkWindow && GDK_IS_X11_DISPLAY(gdk_window_get_display(gdkWindow)))
     {
-        int x, y, width, height;
-    };
-    using WindowFn = void* (*)(void*);
-    using FrameExtentsFn = void (*)(void*, Rectangle*);
-    static const auto windowOf = reinterpret_cast<WindowFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto frameExtents =
-        reinterpret_cast<FrameExtentsFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
-    void* gdkWindow = windowOf && frameExtents && window->IsShownOnScreen() ? windowOf(window->GetHandle())
-                                                                             : nullptr;
-    if (gdkWindow)
-    {
-        Rectangle frame{0, 0, 0, 0};
-        frameExtents(gdkWindow, &frame);
+        GdkRectangle frame{0, 0, 0, 0};
+        gdk_window_get_frame_extents(gdkWindow, &frame);
         if (frame.width > 0 && frame.height > 0)
             return wxRect(frame.x, frame.y, frame.width, frame.height);
     }

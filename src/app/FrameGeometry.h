@@ -10,8 +10,9 @@ class wxTopLevelWindow;
 // a top-level window can be off under a reparenting window manager: it
 // shares one record of frame sizes between all windows, which another
 // window's frame (a closing dialog's) can change, and then takes the
-// position of the window's inside for the frame's. Without the windowing
-// system's answer (not shown yet, another toolkit port) the toolkit's.
+// position of the window's inside for the frame's. Without the X server's
+// answer (not shown yet, a display other than X11, another toolkit port)
+// the toolkit's.
 wxRect OuterFrameRect(wxTopLevelWindow* window);
 
 #endif

@@ -104,45 +104,45 @@ void SerialPortSettings::OnRefreshClick(wxCommandEvent&)
     for (wxChoice* choice : choices)
         choice->Clear();
 
+    for (int i = 0; i < count; ++i)
+        m_pChoiceSerialPorts->Append(port.GetSerialPortName(i));
+    // Linux port names are case sensitive, so the selected one is matched exactly.
+    const wxString selected = port.GetSerialPortName(-1);
+    const int index = selected.empty() ? wxNOT_FOUND : m_pChoiceSerialPorts->FindString(selected, true);
+    if (count > 0)
+        m_pChoiceSerialPorts->SetSelection(index == wxNOT_FOUND ? 0 : index);
+
+    // The line settings show also without a port, as they stand.
+    for (int i = 0; i <= m_eMaxBaudRate && i < eBAUDRATE_COUNT; ++i)
+        m_pChoiceBaudRate->Append(port.GetBaudRateString(i));
+    const int rate = port.GetBaudRateEnum(-1);
+    m_pChoiceBaudRate->SetSelection(rate < static_cast<int>(m_pChoiceBaudRate->GetCount()) ? rate : wxNOT_FOUND);
+
+    for (int i = 0; i < eDATABITS_COUNT; ++i)
+        m_pChoiceDataBits->Append(port.GetDataBitsString(i));
+    m_pChoiceDataBits->SetSelection(port.GetDataBitsEnum(-1));
+
+    for (int i = 0; i < ePARITY_COUNT; ++i)
+        m_pChoiceParity->Append(port.GetParityString(i));
+    m_pChoiceParity->SetSelection(port.GetParityEnum(wxEmptyString, true));
+
+    for (int i = 0; i < eSTOPBITS_COUNT; ++i)
+        m_pChoiceStopBits->Append(port.GetStopBitsString(i));
+    m_pChoiceStopBits->SetSelection(port.GetStopBitsEnum(-1));
+
+    // Without a port nothing can be chosen: a line setting changed then
+    // would be kept for no port and lost at the end.
+    for (wxChoice* choice : choices)
+        choice->Enable(count > 0);
+
     if (count == 0)
     {
-        for (wxChoice* choice : choices)
-            choice->Enable(false);
         // A port that is there but may not be opened is named, with why.
         wxString message = _("No Serial Ports Found!");
         const wxString unavailable = port.GetUnavailablePortsText();
         if (!unavailable.empty())
             message += wxT("\n") + unavailable;
         wxMessageBox(message, _("Warning"), wxOK | wxICON_EXCLAMATION, this);
-    }
-    else
-    {
-        for (int i = 0; i < count; ++i)
-            m_pChoiceSerialPorts->Append(port.GetSerialPortName(i));
-        // Linux port names are case sensitive, so the selected one is matched exactly.
-        const wxString selected = port.GetSerialPortName(-1);
-        const int index = selected.empty() ? wxNOT_FOUND : m_pChoiceSerialPorts->FindString(selected, true);
-        m_pChoiceSerialPorts->SetSelection(index == wxNOT_FOUND ? 0 : index);
-
-        for (int i = 0; i <= m_eMaxBaudRate && i < eBAUDRATE_COUNT; ++i)
-            m_pChoiceBaudRate->Append(port.GetBaudRateString(i));
-        const int rate = port.GetBaudRateEnum(-1);
-        m_pChoiceBaudRate->SetSelection(rate < static_cast<int>(m_pChoiceBaudRate->GetCount()) ? rate : wxNOT_FOUND);
-
-        for (int i = 0; i < eDATABITS_COUNT; ++i)
-            m_pChoiceDataBits->Append(port.GetDataBitsString(i));
-        m_pChoiceDataBits->SetSelection(port.GetDataBitsEnum(-1));
-
-        for (int i = 0; i < ePARITY_COUNT; ++i)
-            m_pChoiceParity->Append(port.GetParityString(i));
-        m_pChoiceParity->SetSelection(port.GetParityEnum(wxEmptyString, true));
-
-        for (int i = 0; i < eSTOPBITS_COUNT; ++i)
-            m_pChoiceStopBits->Append(port.GetStopBitsString(i));
-        m_pChoiceStopBits->SetSelection(port.GetStopBitsEnum(-1));
-
-        for (wxChoice* choice : choices)
-            choice->Enable(true);
     }
     m_pTopSizer->Fit(this);
 }

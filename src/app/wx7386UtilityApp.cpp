@@ -2,13 +2,12 @@
 
 #include <wx/image.h>
 
-#include "RegularFile.h"
+#include <csignal>
+
 #include "wx7386UtilityMain.h"
 
 bool wx7386UtilityApp::OnInit()
 {
-    // A write past the user's file-size limit fails and is reported, as a
-    // full disk is; the signal would end the program with its values lost.
     IgnoreFileSizeSignal();
     // The command line is not parsed: the program has no options.
     wxInitAllImageHandlers();
@@ -16,4 +15,13 @@ bool wx7386UtilityApp::OnInit()
     frame->Show();
     SetTopWindow(frame);
     return true;
+}
+
+void wx7386UtilityApp::IgnoreFileSizeSignal()
+{
+    struct sigaction current = {};
+    if (sigaction(SIGXFSZ, nullptr, &current) != 0)
+        return;
+    if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL)
+        std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -256,6 +256,7 @@ void wx7386UtilityFrame::HandleWorkerEvent(const wxString& message, int percenta
             m_pProgressDialog = nullptr;
         }
         m_eOperation = eOPERATION_NONE;
+        CloseIfRequested();
         return;
     }
 
@@ -297,6 +298,28 @@ void wx7386UtilityFrame::RunClosingSteps()
         RestoreProgramValues();
     wxWakeUpIdle();
     m_eOperation = eOPERATION_NONE;
+    CloseIfRequested();
+}
+
+void wx7386UtilityFrame::OnCloseRequestWhileBusy()
+{
+    // Only while the progress dialog holds the window (its cancel question
+    // included); the differences after a verify are read first, as the
+    // toolkit has it for every dialog that waits for the user.
+    if (m_bClosing || !m_pProgressDialog || !m_pProgressDialog->IsShown())
+        return;
+    m_bCloseWhenDone = true;
+    // Asked as the progress dialog's own close asks: its next update reports
+    // a cancel, which brings up the cancel question. An upload cannot be
+    // cancelled; its dialog refuses, and the upload is waited for.
+    if (!m_bAskingCancel)
+        m_pProgressDialog->Close();
+}
+
+void wx7386UtilityFrame::CloseIfRequested()
+{
+    if (m_bCloseWhenDone && !m_bClosing)
+        CallAfter([this] { Close(); });
 }
 
 bool wx7386UtilityFrame::ReleaseFinishedThread()

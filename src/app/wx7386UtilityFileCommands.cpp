@@ -162,7 +162,12 @@ void wx7386UtilityFrame::OnSave(wxCommandEvent& WXUNUSED(event))
 
     GetAllDialogValues();
     if (!m_Device.SaveConfigurationFile(path, wxString(PROGRAM_VERSION), timestamp))
-        ShowMessage(_("There was an error saving the configuration file"));
+    {
+        // As a port that did not open: why, on a line of its own.
+        const wxString message = _("There was an error saving the configuration file");
+        const wxString why = m_Device.GetSaveFailure();
+        ShowMessage(why.empty() ? message : message + wxT("\n") + why);
+    }
 }
 
 bool wx7386UtilityFrame::PrepareFirmwareUpload()
@@ -214,8 +219,13 @@ void wx7386UtilityFrame::OnSerialPortSettings(wxCommandEvent& WXUNUSED(event))
     SerialPortSettings dialog(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
     dialog.m_eMaxBaudRate = eBAUDRATE_38400;
     dialog.SetSerialPortInterface(&m_SerialPortInterface);
+    const wxString inUse = m_SerialPortInterface.GetSerialPortName(-1);
     if (dialog.ShowModal() != wxID_OK)
         return;
+    // OK with the port the dialog showed is no choice of another port.
+    const wxString chosen = m_SerialPortInterface.GetSerialPortName(-1);
+    if (chosen != inUse)
+        m_strUserSerialPort = chosen;
 
     ShowSerialPortStatus(m_SerialPortInterface.GetNumberOfAvailableSerialPorts() > 0);
 }
@@ -228,7 +238,11 @@ bool wx7386UtilityFrame::LoadSettings()
     wxString text;
     int number = 0;
     if (m_pConfig->Read(_("SerialPort"), &text))
+    {
+        // Kept even when the port is not there now, as an unplugged adapter.
+        m_strUserSerialPort = text;
         m_SerialPortInterface.SetSerialPort(text);
+    }
     if (ReadNumber(m_pConfig, _("BaudRate"), number))
     {
         // The PC's own port runs at 38400 at most.
@@ -263,7 +277,8 @@ bool wx7386UtilityFrame::SaveSettings()
     m_pConfig->Write(_("Version"), wxString(PROGRAM_VERSION));
     if (m_SerialPortInterface.GetNumberOfAvailableSerialPorts() != 0)
     {
-        m_pConfig->Write(_("SerialPort"), m_SerialPortInterface.GetSerialPortName(-1));
+        m_pConfig->Write(_("SerialPort"), m_strUserSerialPort.empty() ? m_SerialPortInterface.GetSerialPortName(-1)
+                                                                      : m_strUserSerialPort);
         m_pConfig->Write(_("BaudRate"), static_cast<long>(m_SerialPortInterface.GetBaudRate(-1)));
         m_pConfig->Write(_("DataBits"), static_cast<long>(m_SerialPortInterface.GetDataBits(-1)));
         m_pConfig->Write(_("Parity"), m_SerialPortInterface.GetParityString(-1));

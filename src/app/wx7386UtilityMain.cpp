@@ -92,6 +92,7 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
       m_nWindowYPosition(0),
       m_bAskingCancel(false),
       m_bClosing(false),
+      m_bCloseWhenDone(false),
       m_bPlacedWithFrame(false)
 {
     // The store reads the machine-wide file when the user has none.
@@ -111,6 +112,7 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
            wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxMINIMIZE_BOX,
            wxT("wxID_ANY"));
     SetIcon(LoadProgramIcon());
+    m_pCloseRequestWatch.reset(new CloseRequestWatch(this, [this] { OnCloseRequestWhileBusy(); }));
 
     m_pBoxSizer = new wxBoxSizer(wxHORIZONTAL);
     m_pNotebook = new wxNotebook(this, ID_NOTEBOOK1, wxDefaultPosition, wxDefaultSize, 0, wxT("ID_NOTEBOOK1"));
@@ -287,6 +289,7 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
 
 wx7386UtilityFrame::~wx7386UtilityFrame()
 {
+    m_pCloseRequestWatch.reset();
     // Normally OnClose has done this; a live worker is waited for, never killed.
     wxThread* thread = GetThread();
     if (thread)
@@ -351,7 +354,7 @@ void wx7386UtilityFrame::OnFrameSize(wxSizeEvent& event)
 {
     event.Skip();
     RememberNormalGeometry();
-    const wxSize chrome = GetSize() - GetClientSize();
+    const wxSize chrome = FrameChrome();
     if (chrome == m_chrome)
         return;
     m_chrome = chrome;
@@ -379,7 +382,7 @@ void wx7386UtilityFrame::DoSetSizeHints(int minW, int minH, int maxW, int maxH, 
     // needs inside plus the frame and bars as they are now.
     if (m_minimumClientSize.x > 0 && m_minimumClientSize.y > 0)
     {
-        const wxSize minimum = m_minimumClientSize + (GetSize() - GetClientSize());
+        const wxSize minimum = m_minimumClientSize + FrameChrome();
         minW = minimum.x;
         minH = minimum.y;
     }
@@ -398,9 +401,20 @@ void wx7386UtilityFrame::RememberNormalGeometry()
         m_normalGeometry = OuterFrameRect(this);
 }
 
+wxSize wx7386UtilityFrame::FrameChrome() const
+{
+    // A minimised window has no inside (the toolkit gives it 0 x 0), so the
+    // whole window would count as frame and double the minimum: the frame
+    // and bars are the last ones it had when shown.
+    const wxSize client = GetClientSize();
+    if (IsIconized() || client.x <= 0 || client.y <= 0)
+        return m_chrome;
+    return GetSize() - client;
+}
+
 void wx7386UtilityFrame::PlaceWindow()
 {
-    m_chrome = GetSize() - GetClientSize();
+    m_chrome = FrameChrome();
     const wxSize minimum = m_minimumClientSize + m_chrome;
     SetMinSize(minimum);
 

@@ -14,8 +14,10 @@
 #include <wx/thread.h>
 #include <wx/toolbar.h>
 
+#include <memory>
 #include <vector>
 
+#include "CloseRequestWatch.h"
 #include "Device.h"
 #include "Notifier.h"
 #include "serial_interface.h"
@@ -150,6 +152,8 @@ private:
     bool PrepareFirmwareUpload();
 
     void ApplyGeometry();
+    // What the frame and the bars add to the inside, as last seen while shown.
+    wxSize FrameChrome() const;
     void PlaceWindow();
     void OnFrameSize(wxSizeEvent& event);
     void OnFrameMove(wxMoveEvent& event);
@@ -158,6 +162,9 @@ private:
     wxString OperationWord() const;
     void HandleWorkerEvent(const wxString& message, int percentage, long status);
     void RunClosingSteps();
+    // A close request that the progress dialog kept from the window.
+    void OnCloseRequestWhileBusy();
+    void CloseIfRequested();
     void ResetAfterFailure();
     void RestoreProgramValues();
     // Joins and frees a worker thread that has ended; false while one runs.
@@ -170,12 +177,19 @@ private:
         int percentage;
         long status;
     };
+    // The port the store held, or the one the user last chose in the
+    // dialog: what is stored at the end, whichever port this session used.
+    wxString m_strUserSerialPort;
     bool m_bAskingCancel;
     std::vector<HeldEvent> m_aHeldEvents;
     // The program's values while a Verify reads the clock's into the model
     // for the comparison; they are put back when the Verify ends.
     MyDeviceValues m_ProgramValues;
     bool m_bClosing;
+    // The user asked to close while a command ran: the window closes once
+    // it has ended.
+    bool m_bCloseWhenDone;
+    std::unique_ptr<CloseRequestWatch> m_pCloseRequestWatch;
     // The geometry as the store gave it, the client area that every page
     // needs, and what the window adds around it (bars and the window
     // manager's frame, as far as it is known yet).

@@ -447,11 +447,11 @@ public:
     // header. ParseResponseString stores by this and nothing else.
     static AnswerSetting GetAnswerSetting(const wxString& text, size_t begin, size_t end);
     // Where the answer to the awaited header (such as "TA:") begins in text,
-    // for the worker to cut away what stands before it (an echo, noise, a
-    // line refused earlier): 0 when the text's own header names the awaited
-    // setting; else the first header, before a colon, that names it, unless
-    // its part of the text (since the last colon before it) begins another
-    // setting's header that runs into it, as "P" + "TA:" makes "PTA:".
+    // for the worker to cut away what stands before it on its line (an
+    // echo, noise, the clock's status text): 0 when the text's own header
+    // names the awaited setting; else the first header, before a colon,
+    // that names it, unless letters and digits glued directly in front of
+    // it make another setting's header, as "P" + "TA:" makes "PTA:".
     // wxString::npos when there is none.
     static size_t FindAwaitedAnswer(const wxString& text, const wxString& header);
     // True when the text's own header names the awaited header's setting.
@@ -467,6 +467,9 @@ public:
     // "(" format.
     bool SaveConfigurationFile(const wxString& path, const wxString& version,
                                const wxString& timestamp);
+    // Why the last save failed, with the system's reason ("path: reason.");
+    // empty after a save that succeeded.
+    wxString GetSaveFailure() const { return m_strSaveFailure; }
     int LoadConfigurationFile(const wxString& path);
     // The setting lines of a file, each in the syntax of the clock's answer
     // to its read command: 31, less the out-of-lock line and the pulse delay
@@ -535,6 +538,9 @@ public:
 
     // Loaded images in loading order; the list owns them.
     std::vector<std::unique_ptr<FirmwareImage>> m_aFirmwareImages;
+
+private:
+    wxString m_strSaveFailure;
 
 };
 

@@ -171,6 +171,11 @@ inline bool IsAsciiSpace(wxUniChar c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+inline bool IsHeaderCharacter(wxUniChar c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
 inline bool IsBlank(wxUniChar c)
 {
     return c == ' ' || c == '\t';
@@ -641,14 +646,19 @@ size_t MyDevice::FindAwaitedAnswer(const wxString& text, const wxString& header)
     const size_t first = text.find(':');
     if (first != wxString::npos && GetAnswerSetting(text, 0, first) == awaited)
         return 0;
-    size_t part = 0;
-    for (size_t colon = text.find(':'); colon != wxString::npos; part = colon + 1, colon = text.find(':', part))
+    for (size_t colon = first; colon != wxString::npos; colon = text.find(':', colon + 1))
     {
-        if (colon < part + length || GetAnswerSetting(text, colon - length, colon) != awaited)
+        if (colon < length || GetAnswerSetting(text, colon - length, colon) != awaited)
             continue;
         const size_t at = colon - length;
+        // Headers are letters and digits only: what is glued directly in
+        // front may make another setting's header ("P" + "TA:"), nothing
+        // beyond a blank or a sign can.
+        size_t glued = at;
+        while (glued > 0 && IsHeaderCharacter(text[glued - 1]))
+            --glued;
         bool other = false;
-        for (size_t from = part; from < at && !other; ++from)
+        for (size_t from = glued; from < at && !other; ++from)
         {
             const AnswerSetting named = GetAnswerSetting(text, from, colon);
             other = named.rule != eANSWER_NONE && named != awaited;

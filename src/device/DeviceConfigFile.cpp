@@ -1,18 +1,14 @@
 #include "Device.h"
+#include "FileSave.h"
 #include "Notifier.h"
 #include "RegularFile.h"
 
 #include <wx/convauto.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,126 +28,6 @@ void AddLine(std::string& text, const wxString& line)
     // The file keeps CR LF on every platform, not the platform's default.
     text += wxGetTranslation(line).utf8_str().data();
     text += "\r\n";
-}
-
-// The most links the system follows in one path (Linux: 40).
-const int kMaxLinks = 40;
-
-// The file a save replaces: a symbolic link stays and its target is
-// replaced, through a chain of links. False where a plain open would fail
-// on the links: a loop, or a chain longer than the system follows.
-bool FollowLinks(std::string& path)
-{
-    for (int hops = 0;; ++hops)
-    {
-        struct stat st = {};
-        if (lstat(path.c_str(), &st) != 0)
-            return errno == ENOENT;     // a new file, through any links
-        if (!S_ISLNK(st.st_mode))
-            return true;
-        if (hops == kMaxLinks)
-            return false;
-        std::vector<char> target(size_t(PATH_MAX) + 1);
-        const ssize_t n = readlink(path.c_str(), target.data(), target.size());
-        if (n <= 0 || size_t(n) >= target.size())
-            return false;
-        std::string next(target.data(), size_t(n));
-        const size_t slash = path.rfind('/');
-        if (next[0] != '/' && slash != std::string::npos)
-            next = path.substr(0, slash + 1) + next;
-        path = next;
-    }
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size())
-    {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-enum SaveResult
-{
-    eSAVE_OK,
-    eSAVE_OPEN_FAILED,
-    eSAVE_WRITE_FAILED
-};
-
-// Writes a temporary file beside the target and puts it in place only when
-// every write, the flush and the close succeeded, so that a failure at any
-// point leaves the old file as it was.
-SaveResult ReplaceFile(const wxString& path, const std::string& text)
-{
-    if (path.empty())
-        return eSAVE_OPEN_FAILED;
-    std::string target(path.fn_str());
-    if (!FollowLinks(target))
-        return eSAVE_OPEN_FAILED;
-    const size_t slash = target.rfind('/');
-    const std::string prefix = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string folder = prefix.empty() ? std::string(".") : prefix;
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-
-    struct stat st = {};
-    const bool exists = stat(target.c_str(), &st) == 0;
-    struct stat folderStat = {};
-    if (name.empty() || (exists && !S_ISREG(st.st_mode)) || stat(folder.c_str(), &folderStat) != 0
-        || !S_ISDIR(folderStat.st_mode))
-        return eSAVE_OPEN_FAILED;
-
-    // An existing file is replaced only where a plain write could open it
-    // (its mode, an access list, a read-only mount).
-    if (exists)
-    {
-        const int probe = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (probe < 0)
-            return eSAVE_OPEN_FAILED;
-        close(probe);
-    }
-
-    // A new file gets the mode a plain create would give it.
-    const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~FileCreationMask());
-
-    // A write past the file-size limit then fails instead of ending the
-    // program with the tabs' values and a temporary file left.
-    IgnoreFileSizeSignal();
-
-    // A short name of its own, so that a long target name cannot push the
-    // temporary one past the file system's limit.
-    std::string temporary = prefix + ".7386save.XXXXXX";
-    const int fd = mkostemp(&temporary[0], O_CLOEXEC);
-    if (fd < 0)
-        return exists ? eSAVE_WRITE_FAILED : eSAVE_OPEN_FAILED;
-    // Group and owner each where this user may give them; the mode where
-    // the file system keeps one (vfat refuses the change, not the save).
-    if (exists)
-    {
-        (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-        (void)!fchown(fd, st.st_uid, static_cast<gid_t>(-1));
-    }
-    (void)!fchmod(fd, mode);
-    const bool written = WriteAll(fd, text) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || rename(temporary.c_str(), target.c_str()) != 0)
-    {
-        unlink(temporary.c_str());
-        return eSAVE_WRITE_FAILED;
-    }
-    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0)
-    {
-        fsync(folderFd);
-        close(folderFd);
-    }
-    return eSAVE_OK;
 }
 
 // Lines end in CR, LF or both, as the text file class reads them.
@@ -204,16 +80,16 @@ bool MyDevice::SaveConfigurationFile(const wxString& path, const wxString& versi
     AddLine(file, "#");
     AddLine(file, rule);
 
-    switch (ReplaceFile(path, file))
-    {
-    case eSAVE_OK:
+    m_strSaveFailure.clear();
+    int error = 0;
+    const FileSaveResult result = SaveWholeFile(path, file, CONFIGFILE_MAX_BYTES, error);
+    if (result == eFILESAVE_OK)
         return true;
-    case eSAVE_OPEN_FAILED:
+    const wxString reason = result == eFILESAVE_NOT_REGULAR ? wxString(_("not a regular file"))
+                                                            : wxSysErrorMsgStr(static_cast<unsigned long>(error));
+    m_strSaveFailure = (path.empty() ? reason : path + wxT(": ") + reason) + wxT(".");
+    if (result != eFILESAVE_WRITE_FAILED)
         NotifyMessage("Error: file open failed", "Message");
-        return false;
-    case eSAVE_WRITE_FAILED:
-        break;
-    }
     return false;
 }
 

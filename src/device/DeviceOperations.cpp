@@ -109,10 +109,11 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
                 continue;
             }
 
-            // An echo or noise in front of the awaited header is cut away,
-            // but not the start of another setting's header that ends in it
-            // ("PTA:" while "TA:" is awaited): that line is the other
-            // setting's answer. Headers compare as the parser compares them.
+            // A whole line from here on. An echo, noise or status text in
+            // front of the awaited header is cut away, but not the start of
+            // another setting's header that ends in it ("PTA:" while "TA:"
+            // is awaited): that line is the other setting's answer. Headers
+            // compare as the parser compares them.
             const size_t nHeaderPos = FindAwaitedAnswer(strAnswer, strHeader);
             if (nHeaderPos != wxString::npos && nHeaderPos > 0)
                 strAnswer.erase(0, nHeaderPos);
@@ -146,6 +147,7 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
             // so nothing of it is stored.
             if (MyDevice().ParseResponseString(strAnswer))
             {
+                strAnswer.clear();
                 --nTries;
                 continue;
             }
@@ -178,8 +180,9 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
                 return eANSWER_FAILED;
             }
 
-            // Kept, so that a following line carrying the header replaces it
-            // through the header search above.
+            // Dropped: glued to the next line, its text would read as part
+            // of that line's header ("PD" + "DA:" makes "PDDA:").
+            strAnswer.clear();
             --nTries;
         }
 

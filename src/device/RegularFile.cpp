@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
 
 RegularFileResult OpenRegularFile(const wxString& path, long long maxBytes, int& fd, int* pError)
 {
@@ -69,33 +67,4 @@ bool ReadWholeFile(int fd, long long maxBytes, std::string& bytes)
             return false;
         bytes.append(buffer, size_t(n));
     }
-}
-
-void IgnoreFileSizeSignal()
-{
-    struct sigaction current = {};
-    if (sigaction(SIGXFSZ, nullptr, &current) != 0)
-        return;
-    if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL)
-        std::signal(SIGXFSZ, SIG_IGN);
-}
-
-mode_t FileCreationMask(const char* statusPath)
-{
-    unsigned mask = 077;
-    FILE* status = std::fopen(statusPath, "re");
-    if (!status)
-        return mode_t(mask);
-    char line[256];
-    while (std::fgets(line, sizeof line, status))
-    {
-        unsigned value = 0;
-        if (std::sscanf(line, "Umask: %o", &value) == 1)
-        {
-            mask = value;
-            break;
-        }
-    }
-    std::fclose(status);
-    return static_cast<mode_t>(mask & 0777);
 }

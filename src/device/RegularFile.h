@@ -2,14 +2,11 @@
 #define REGULARFILE_H
 
 // Files picked by the user may be anything: a device, a pipe, a folder or a
-// file far larger than any the clock uses. Readers open them through here;
-// the configuration file's writer takes its process settings from here.
+// file far larger than any the clock uses. Readers open them through here.
 
 #include <wx/string.h>
 
 #include <string>
-
-#include <sys/types.h>
 
 enum RegularFileResult
 {
@@ -28,18 +25,5 @@ RegularFileResult OpenRegularFile(const wxString& path, long long maxBytes, int&
 // The whole file of fd, refused (false) when it holds more than maxBytes
 // or a read fails.
 bool ReadWholeFile(int fd, long long maxBytes, std::string& bytes);
-
-// Writers.
-
-// The process ignores SIGXFSZ from here on (unless it has a handler of its
-// own), so that a write past the file-size limit fails with EFBIG, as a
-// full disk does, instead of ending the process.
-void IgnoreFileSizeSignal();
-
-// The user's file-creation mask, read from the "Umask:" line of statusPath
-// without changing it (umask() would, for every thread). Where the line is
-// missing or the file cannot be read: 077, so that a new file errs to the
-// private side.
-mode_t FileCreationMask(const char* statusPath = "/proc/self/status");
 
 #endif // REGULARFILE_H

@@ -33,6 +33,8 @@ SettingGroup& SettingGroup::Add(SettingSpinCtrl* pSpin)
 SettingGroup& SettingGroup::Add(TimeField* pField, std::optional<int> fill)
 {
     m_fields.emplace_back(pField, fill);
+    if (fill)
+        pField->SetFillValue(*fill);
     pField->SetEditHandler([this]() { FillUnset(); });
     return *this;
 }

@@ -1,8 +1,13 @@
 #include "SettingSpinCtrl.h"
 
+#include "PastedNumber.h"
 #include "TextExtent.h"
 
 #include <algorithm>
+
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 SettingSpinCtrl::SettingSpinCtrl(wxWindow* parent, wxWindowID id, const wxString& value,
                                  const wxPoint& pos, const wxSize& size, long style,
@@ -12,6 +17,33 @@ SettingSpinCtrl::SettingSpinCtrl(wxWindow* parent, wxWindowID id, const wxString
 {
     Bind(wxEVT_SPINCTRL, &SettingSpinCtrl::OnSpin, this);
     Bind(wxEVT_TEXT, &SettingSpinCtrl::OnText, this);
+#ifdef __WXGTK__
+    // Ctrl+V, Shift+Insert and the text's menu all paste through this signal.
+    g_signal_connect(GetHandle(), "paste-clipboard", G_CALLBACK(OnPasteClipboard), this);
+#endif
+}
+
+#ifdef __WXGTK__
+void SettingSpinCtrl::OnPasteClipboard(GtkEntry* pEntry, SettingSpinCtrl* pSelf)
+{
+    g_signal_stop_emission_by_name(pEntry, "paste-clipboard");
+    pSelf->PasteNumber();
+}
+#endif
+
+void SettingSpinCtrl::PasteNumber()
+{
+    wxString strNumber;
+    if (!ClipboardNumber(strNumber))
+        return;
+#ifdef __WXGTK__
+    // Over the selection, as a paste goes: an edit like a typed one.
+    GtkEditable* pEditable = GTK_EDITABLE(GetHandle());
+    gtk_editable_delete_selection(pEditable);
+    gint nPosition = gtk_editable_get_position(pEditable);
+    gtk_editable_insert_text(pEditable, strNumber.utf8_str(), -1, &nPosition);
+    gtk_editable_set_position(pEditable, nPosition);
+#endif
 }
 
 void SettingSpinCtrl::SetModelValue(int nValue)

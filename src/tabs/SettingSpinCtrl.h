@@ -5,6 +5,10 @@
 
 #include <functional>
 
+#ifdef __WXGTK__
+typedef struct _GtkEntry GtkEntry;
+#endif
+
 // A spin control that can hold "no value": given an out-of-range value it
 // shows an empty text and reports IsUnset() until the user edits it or the
 // program sets a value. Once edited it always has a value: a text the user
@@ -45,6 +49,12 @@ private:
     void OnText(wxCommandEvent& event);
     void NotifyEdited();
     void ShowFallbackIfEmpty();
+    // In place of the toolkit's paste, which refuses a number with blanks
+    // around it whole and leaves the field emptied.
+    void PasteNumber();
+#ifdef __WXGTK__
+    static void OnPasteClipboard(GtkEntry* pEntry, SettingSpinCtrl* pSelf);
+#endif
 
     bool m_bUnset;
     bool m_bSetting;

@@ -1,5 +1,6 @@
 #include "TimeField.h"
 
+#include "PastedNumber.h"
 #include "TextExtent.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ TimeField::TimeField(wxWindow* parent, wxWindowID id, const wxString& name,
                      long textStyle, int nMaxLength)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
       m_nMin(nMin), m_nMax(nMax), m_nMultiple(1), m_nMaxLength(nMaxLength),
-      m_nPrevious(0), m_nCurrent(0), m_bUnset(false), m_strFormat(strFormat)
+      m_nPrevious(0), m_nCurrent(0), m_nFill(nMin), m_bUnset(false), m_strFormat(strFormat)
 {
     m_pText = new wxTextCtrl(this, textId, _("Text"), wxPoint(0, 0), wxSize(10, -1),
                              textStyle, wxDefaultValidator, textName);
@@ -26,6 +27,8 @@ TimeField::TimeField(wxWindow* parent, wxWindowID id, const wxString& name,
     m_strLastText = m_strShown;
 
     m_pText->Bind(wxEVT_TEXT, &TimeField::OnText, this);
+    m_pText->Bind(wxEVT_TEXT_PASTE, &TimeField::OnTextPaste, this);
+    m_pText->Bind(wxEVT_KEY_DOWN, &TimeField::OnTextKey, this);
     m_pSpin->Bind(wxEVT_SPIN, &TimeField::OnSpinStep, this);
     PlaceSpinButton();
 }
@@ -49,12 +52,25 @@ int TimeField::GetValue() const
     return m_pSpin->GetValue();
 }
 
+void TimeField::SetFillValue(int nFill)
+{
+    m_nFill = nFill;
+    if (m_bUnset)
+    {
+        m_pSpin->SetValue(nFill);
+        m_nCurrent = m_pSpin->GetValue();
+        m_nPrevious = m_nCurrent;
+    }
+}
+
 void TimeField::SetValue(int nValue)
 {
-    m_pSpin->SetValue(nValue);
+    m_bUnset = nValue < m_nMin || nValue > m_nMax;
+    // Without a value the arrows start from the fill value, not from the
+    // end of the range that the value lies beyond.
+    m_pSpin->SetValue(m_bUnset ? m_nFill : nValue);
     m_nCurrent = m_pSpin->GetValue();
     m_nPrevious = m_nCurrent;
-    m_bUnset = nValue < m_nMin || nValue > m_nMax;
     SetText(FormatValue(nValue));
 }
 
@@ -161,6 +177,49 @@ void TimeField::OnText(wxCommandEvent& event)
     }
     m_strLastText = strNew;
     event.Skip();
+}
+
+void TimeField::OnTextPaste(wxClipboardTextEvent& WXUNUSED(event))
+{
+    // Not skipped: the toolkit's own paste would take the blanks around the
+    // number too, and cut it to the field's length.
+    wxString strNumber;
+    if (ClipboardNumber(strNumber))
+        m_pText->WriteText(strNumber);
+}
+
+void TimeField::OnTextKey(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode())
+    {
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        StepFromKey(1);
+        break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        StepFromKey(-1);
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+void TimeField::StepFromKey(int nDelta)
+{
+    // As in a spin control: a typed text counts first, then one step, raised
+    // as the spin button's own arrow raises it; at an end of the range
+    // nothing happens.
+    if (m_pText->GetValue() != m_strShown)
+        AcceptText();
+    const int nPosition = m_pSpin->GetValue() + nDelta;
+    if (nPosition < m_pSpin->GetMin() || nPosition > m_pSpin->GetMax())
+        return;
+    m_pSpin->SetValue(nPosition);
+    wxSpinEvent event(wxEVT_SPIN, m_pSpin->GetId());
+    event.SetEventObject(m_pSpin);
+    event.SetPosition(nPosition);
+    m_pSpin->ProcessWindowEvent(event);
 }
 
 void TimeField::OnSpinStep(wxSpinEvent& event)

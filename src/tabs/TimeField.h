@@ -34,6 +34,10 @@ public:
     void SetFormat(const wxString& strFormat) { m_strFormat = strFormat; }
     wxString FormatValue(int nValue) const;
 
+    // What the arrows and the Up and Down keys step from while the field
+    // holds no value (by default the range's first value).
+    void SetFillValue(int nFill);
+
     // The field's value is the spin button's.
     int GetValue() const;
     // Spin button and text. A value outside the range shows whole in the text
@@ -75,7 +79,10 @@ public:
 
 private:
     void OnText(wxCommandEvent& event);
+    void OnTextPaste(wxClipboardTextEvent& event);
+    void OnTextKey(wxKeyEvent& event);
     void OnSpinStep(wxSpinEvent& event);
+    void StepFromKey(int nDelta);
 
     wxTextCtrl* m_pText;
     wxSpinButton* m_pSpin;
@@ -85,6 +92,7 @@ private:
     int m_nMaxLength;
     int m_nPrevious;
     int m_nCurrent;
+    int m_nFill;
     bool m_bUnset;
     wxString m_strFormat;
     wxString m_strShown;    // the text as last set by the program or accepted

@@ -407,6 +407,21 @@ TEST(CommandsAwaitedAnswer, IsTheSettingTheParserTakesTheLineFor)
         { "ZMModel:7386", "Model:", 2, true },
         { "PTPROC:Atmel", "PROC:", 2, true },
         { "#\xFF~ TA:1", "TA:", 4, true },
+        // The clock's status text in front of the answer: a header is
+        // letters and digits only, so none runs across a blank or a sign,
+        // while letters glued to the awaited header still make another.
+        { "ALARM TA:0", "TA:", 6, true },
+        { "ALM IRA:1 0", "IRA:", 4, true },
+        { "PWR UA:4 1 0 2", "UA:", 4, true },
+        { "IRIG ALB:366 H:23 M:59 S:59.99", "ALB:", 5, true },
+        { "PPS LOST PSA:0", "PSA:", 9, true },
+        { "PPS OK PMA:1", "PMA:", 7, true },
+        { "PD DA:123456", "DA:", 3, true },
+        { "> 9,0PM PTA:2", "PTA:", 8, true },
+        { "PPS LOSTPSA:0", "PSA:", 8, true },
+        { "ERR PTA:0", "TA:", none, false },
+        { "PDDA:123456", "DA:", none, false },
+        { "> 9,0PMPTA:2", "PTA:", none, false },
         // A header the parser takes for the awaited setting is never cut.
         { "PTxA:1 PTA:2", "PTA:", 0, true },
         { "no colon TA", "TA:", none, false },

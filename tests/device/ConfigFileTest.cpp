@@ -2,8 +2,8 @@
 // the round trip through both.
 
 #include "Device.h"
+#include "FileSave.h"
 #include "Notifier.h"
-#include "RegularFile.h"
 #include "SettingsTestModels.h"
 #include "ChildProcess.h"
 #include "UnprivilegedUser.h"
@@ -16,12 +16,14 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -371,14 +373,27 @@ TEST_F(ConfigFile, AFileThatCannotBeOpenedGivesTheMessageAndFalse)
     const std::vector<std::string> before = Listing(m_dir);
     MyDevice d;
     SettingsTest::FillModel(d);
-    for (const fs::path& path : { Path("missing-folder") / "x.7386", m_dir, Path("pipe"), fs::path(),
-                                  Path("self.7386"), Path("a.7386"), Path("chain41.7386") })
+    const struct
     {
-        SCOPED_TRACE(path.string());
+        fs::path path;
+        const char* reason;
+    } cases[] = {
+        { Path("missing-folder") / "x.7386", "No such file or directory" },
+        { m_dir, "Is a directory" },
+        { Path("pipe"), "not a regular file" },
+        { fs::path(), "No such file or directory" },
+        { Path("self.7386"), "Too many levels of symbolic links" },
+        { Path("a.7386"), "Too many levels of symbolic links" },
+        { Path("chain41.7386"), "Too many levels of symbolic links" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path.string());
         m_messages.clear();
-        EXPECT_FALSE(d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp));
+        EXPECT_FALSE(d.SaveConfigurationFile(ToWx(c.path), "1.4", kTimestamp));
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_EQ(m_messages[0], "Message|Error: file open failed");
+        EXPECT_EQ(d.GetSaveFailure(), (c.path.empty() ? wxString() : ToWx(c.path) + ": ") + c.reason + ".");
         EXPECT_EQ(Listing(m_dir), before);
     }
 }
@@ -468,10 +483,11 @@ namespace
 // old file itself, since its file system may be its own. Exit codes: 0 the
 // save said false and the old bytes stayed; 1 it said true; 2 the old
 // bytes changed or a temporary file was left; 3 no setup (skip); 4 the
-// save's own message was not the one expected (nullptr: none). A child
-// that a signal ends gives -1.
+// save's own message was not the one expected (nullptr: none); 5 the
+// failure did not give the system's reason for error. A child that a
+// signal ends gives -1.
 int SaveInChild(const fs::path& path, const std::function<bool(std::string&)>& setup, const char* message,
-                std::string& reason)
+                int error, std::string& reason)
 {
     const ChildResult result = RunInChild([&](std::string& why) {
         if (!setup(why))
@@ -490,15 +506,17 @@ int SaveInChild(const fs::path& path, const std::function<bool(std::string&)>& s
         if (ReadBytes(path) != before || files != 1)
             return 2;
         const bool expected = message ? messages.size() == 1 && messages[0] == message : messages.empty();
-        return expected ? 0 : 4;
+        if (!expected)
+            return 4;
+        return d.GetSaveFailure() == ToWx(path) + ": " + strerror(error) + "." ? 0 : 5;
     });
     reason = result.text;
     return result.status;
 }
 
-// A private tmpfs of a few blocks, filled to the last byte after the old
-// file was put in it.
-bool MakeFullFileSystem(const fs::path& dir, const std::string& oldBytes, std::string& why)
+// A private tmpfs of a few blocks on dir, in a mount namespace of this
+// process's own.
+bool MountPrivateFileSystem(const fs::path& dir, std::string& why)
 {
     if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
     {
@@ -511,7 +529,12 @@ bool MakeFullFileSystem(const fs::path& dir, const std::string& oldBytes, std::s
         why = "cannot mount a tmpfs (" + std::string(strerror(errno)) + ")";
         return false;
     }
-    WriteBytes(dir / "old.7386", oldBytes);
+    return true;
+}
+
+// Fills the file system of dir to the last byte.
+bool FillFileSystem(const fs::path& dir, std::string& why)
+{
     FILE* filler = std::fopen((dir / "filler").c_str(), "wb");
     if (!filler)
         return why = "no filler file", false;
@@ -530,12 +553,21 @@ bool MakeFullFileSystem(const fs::path& dir, const std::string& oldBytes, std::s
     return true;
 }
 
-// A file-size limit of bytes, with SIGXFSZ as a new process has it: the
-// save itself must keep the signal from ending the program.
+// A private tmpfs, filled to the last byte after the old file was put in it.
+bool MakeFullFileSystem(const fs::path& dir, const std::string& oldBytes, std::string& why)
+{
+    if (!MountPrivateFileSystem(dir, why))
+        return false;
+    WriteBytes(dir / "old.7386", oldBytes);
+    return FillFileSystem(dir, why);
+}
+
+// A file-size limit of bytes, with SIGXFSZ ignored as the application's
+// start-up leaves it.
 std::function<bool(std::string&)> FileSizeLimit(rlim_t bytes)
 {
     return [bytes](std::string&) {
-        signal(SIGXFSZ, SIG_DFL);
+        signal(SIGXFSZ, SIG_IGN);
         const rlimit limit = { bytes, bytes };
         return setrlimit(RLIMIT_FSIZE, &limit) == 0;
     };
@@ -556,18 +588,19 @@ TEST_F(ConfigFile, AFailedSaveKeepsTheOldFileByteForByte)
         fs::path folder;
         std::function<bool(std::string&)> setup;
         const char* message;
+        int error;
     } cases[] = {
-        { "file size limit of 0", m_dir, FileSizeLimit(0), nullptr },
-        { "file size limit below the file's size", m_dir, FileSizeLimit(100), nullptr },
+        { "file size limit of 0", m_dir, FileSizeLimit(0), nullptr, EFBIG },
+        { "file size limit below the file's size", m_dir, FileSizeLimit(100), nullptr, EFBIG },
         { "full file system", m_dir / "full",
-          [&](std::string& why) { return MakeFullFileSystem(m_dir / "full", oldBytes, why); }, nullptr },
+          [&](std::string& why) { return MakeFullFileSystem(m_dir / "full", oldBytes, why); }, nullptr, ENOSPC },
         // The folder may be written, the file not: a plain write refuses.
         { "a file of mode 444", m_dir / "shared",
           [&](std::string& why) {
               return chmod(m_dir.c_str(), 0755) == 0 && chmod((m_dir / "shared").c_str(), 0777) == 0
                      && chmod((m_dir / "shared" / "old.7386").c_str(), 0444) == 0 && UnprivilegedUser::BecomeForGood(why);
           },
-          openFailed },
+          openFailed, EACCES },
     };
     fs::create_directory(m_dir / "full");
     fs::create_directory(m_dir / "shared");
@@ -577,16 +610,360 @@ TEST_F(ConfigFile, AFailedSaveKeepsTheOldFileByteForByte)
         const fs::path path = c.folder / "old.7386";
         WriteBytes(path, oldBytes);
         std::string reason;
-        const int result = SaveInChild(path, c.setup, c.message, reason);
+        const int result = SaveInChild(path, c.setup, c.message, c.error, reason);
         if (result == 3)
         {
             std::cout << "[  SKIPPED ] " << c.what << ": " << reason << "\n";
             continue;
         }
         EXPECT_EQ(result, 0) << "1: the save said true; 2: the old bytes changed or a temporary file stayed; "
-                                "4: not the message expected; -1: a signal ended the save";
+                                "4: not the message expected; 5: not the reason expected; -1: a signal ended the save";
         EXPECT_EQ(ReadBytes(path), oldBytes);
     }
+}
+
+namespace
+{
+
+// Who a save runs as: nobody where the tests run as root, else the tests'
+// own user; and a user that is not the saver.
+struct Owner
+{
+    uid_t user;
+    gid_t group;
+};
+Owner Saver()
+{
+    return geteuid() == 0 ? Owner{ 65534, 65534 } : Owner{ geteuid(), getegid() };
+}
+const Owner kOtherUser = { 1234, 1234 };
+
+bool Give(const fs::path& path, Owner owner, mode_t mode, std::string& why)
+{
+    if (chown(path.c_str(), owner.user, owner.group) == 0 && chmod(path.c_str(), mode) == 0)
+        return true;
+    why = "cannot give " + path.filename().string() + " to user " + std::to_string(owner.user) + " ("
+          + strerror(errno) + ")";
+    return false;
+}
+
+bool MakeFolder(const fs::path& path, Owner owner, mode_t mode, std::string& why)
+{
+    return (mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) && Give(path, owner, mode, why);
+}
+
+bool MakeFile(const fs::path& path, const std::string& bytes, Owner owner, mode_t mode, std::string& why)
+{
+    WriteBytes(path, bytes);
+    return Give(path, owner, mode, why);
+}
+
+// An access list that also lets user in to read and write, as setfacl
+// -m u:<user>:rw writes it.
+bool GiveAccessList(const fs::path& path, Owner user, std::string& why)
+{
+    struct Entry
+    {
+        uint16_t tag;
+        uint16_t permissions;
+        uint32_t id;
+    };
+    const uint32_t version = 2;
+    const uint32_t none = UINT32_MAX;
+    const Entry entries[] = { { 0x01, 6, none }, { 0x02, 6, user.user }, { 0x04, 4, none },
+                              { 0x10, 6, none }, { 0x20, 4, none } };
+    std::string list(reinterpret_cast<const char*>(&version), sizeof version);
+    list.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    if (setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) == 0)
+        return true;
+    why = "no access lists here (" + std::string(strerror(errno)) + ")";
+    return false;
+}
+
+struct FileState
+{
+    bool exists = false;
+    ino_t inode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    nlink_t links = 0;
+    std::string accessList;
+};
+
+FileState StateOf(const fs::path& path)
+{
+    FileState state;
+    struct stat st = {};
+    if (stat(path.c_str(), &st) != 0)
+        return state;
+    state.exists = true;
+    state.inode = st.st_ino;
+    state.owner = st.st_uid;
+    state.group = st.st_gid;
+    state.mode = st.st_mode & 07777;
+    state.links = st.st_nlink;
+    char list[256];
+    const ssize_t n = getxattr(path.c_str(), "system.posix_acl_access", list, sizeof list);
+    if (n > 0)
+        state.accessList.assign(list, size_t(n));
+    return state;
+}
+
+// Every name under dir, a link with its target.
+std::vector<std::string> Names(const fs::path& dir)
+{
+    std::vector<std::string> all;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+    {
+        std::string name = entry.path().lexically_relative(dir).string();
+        if (entry.is_symlink())
+            name += " -> " + fs::read_symlink(entry.path()).string();
+        all.push_back(name);
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+enum SaveOutcome
+{
+    eSAVED,
+    eREFUSED,           // false, with no message of the save's own
+    eREFUSED_AT_OPEN    // false after the open message
+};
+
+struct SaveAsUserRow
+{
+    const char* what;
+    // Run as root in the row's own process, in its folder; false, with why,
+    // where the condition cannot be made here.
+    std::function<bool(const fs::path& dir, std::string& why)> setup;
+    const char* target;                 // the name saved, under the folder
+    std::vector<const char*> names;     // the file's own names, hard links included
+    bool inPlace;                       // the same file stays, else a new one replaced it
+    rlim_t limit;                       // the file-size limit of the save
+    SaveOutcome outcome;
+    int reason;                         // the system's error on the failure line
+};
+
+} // namespace
+
+// Saves as an ordinary user, each in a process of its own. A saved file
+// keeps its names, owner, group and mode; a refused one keeps its bytes
+// too, and the failure names the file with the system's reason.
+TEST_F(ConfigFile, ASaveAsAnOrdinaryUserKeepsTheFileAsAPlainWriteWould)
+{
+    const std::string oldBytes = "# kept\r\nEV:1\r\n";
+    // The new file needs more blocks than the old one holds, so that a
+    // full file system refuses it in place too.
+    const std::string timestamp(4200, 't');
+    const Owner saver = Saver();
+    const rlim_t none = RLIM_INFINITY;
+    const auto ownFolder = [=](const fs::path& dir, std::string& why) {
+        return MakeFolder(dir / "own", saver, 0755, why);
+    };
+    const auto hardLink = [=](const fs::path& folder, std::string& why) {
+        return MakeFile(folder / "old.7386", oldBytes, saver, 0644, why)
+               && link((folder / "old.7386").c_str(), (folder / "other.7386").c_str()) == 0;
+    };
+    const auto othersFileInOwnFolder = [=](const fs::path& dir, std::string& why) {
+        return ownFolder(dir, why) && MakeFile(dir / "own" / "old.7386", oldBytes, kOtherUser, 0666, why);
+    };
+    const auto readOnlyFolder = [=](const fs::path& dir, Owner owner, Owner fileOwner, mode_t fileMode,
+                                    std::string& why) {
+        return MakeFolder(dir / "ro", owner, 0755, why)
+               && MakeFile(dir / "ro" / "old.7386", oldBytes, fileOwner, fileMode, why)
+               && Give(dir / "ro", owner, 0555, why);
+    };
+    const auto fullFileSystem = [=](const fs::path& dir, std::string& why) {
+        return MakeFolder(dir / "full", saver, 0755, why) && MountPrivateFileSystem(dir / "full", why)
+               && Give(dir / "full", saver, 0755, why);
+    };
+    const SaveAsUserRow rows[] = {
+        // Saved with the new bytes, in place where no temporary file can
+        // stand in for the old one.
+        { "own file in a read-only folder",
+          [=](const fs::path& dir, std::string& why) { return readOnlyFolder(dir, saver, saver, 0644, why); },
+          "ro/old.7386", { "ro/old.7386" }, true, none, eSAVED, 0 },
+        { "own file in a read-only folder, through a link",
+          [=](const fs::path& dir, std::string& why) {
+              return readOnlyFolder(dir, saver, saver, 0644, why)
+                     && symlink("ro/old.7386", (dir / "link.7386").c_str()) == 0;
+          },
+          "link.7386", { "ro/old.7386" }, true, none, eSAVED, 0 },
+        { "another user's 0666 file in a read-only folder",
+          [=](const fs::path& dir, std::string& why) {
+              return readOnlyFolder(dir, kOtherUser, kOtherUser, 0666, why);
+          },
+          "ro/old.7386", { "ro/old.7386" }, true, none, eSAVED, 0 },
+        { "another user's 0666 file in a sticky folder",
+          [=](const fs::path& dir, std::string& why) {
+              return MakeFolder(dir / "tmp", Owner{ 0, 0 }, 01777, why)
+                     && MakeFile(dir / "tmp" / "old.7386", oldBytes, kOtherUser, 0666, why);
+          },
+          "tmp/old.7386", { "tmp/old.7386" }, true, none, eSAVED, 0 },
+        { "a hard link: both names, one file",
+          [=](const fs::path& dir, std::string& why) { return ownFolder(dir, why) && hardLink(dir / "own", why); },
+          "own/old.7386", { "own/old.7386", "own/other.7386" }, true, none, eSAVED, 0 },
+        { "another user's 0666 file in the user's folder stays that user's",
+          othersFileInOwnFolder,
+          "own/old.7386", { "own/old.7386" }, true, none, eSAVED, 0 },
+        { "own file with an access list keeps it",
+          [=](const fs::path& dir, std::string& why) {
+              return ownFolder(dir, why) && MakeFile(dir / "own" / "old.7386", oldBytes, saver, 0644, why)
+                     && GiveAccessList(dir / "own" / "old.7386", kOtherUser, why);
+          },
+          "own/old.7386", { "own/old.7386" }, true, none, eSAVED, 0 },
+        { "own file in the user's folder is replaced whole",
+          [=](const fs::path& dir, std::string& why) {
+              return ownFolder(dir, why) && MakeFile(dir / "own" / "old.7386", oldBytes, saver, 0640, why);
+          },
+          "own/old.7386", { "own/old.7386" }, false, none, eSAVED, 0 },
+        // Refused with the old bytes back in place.
+        { "in place under a file-size limit",
+          othersFileInOwnFolder,
+          "own/old.7386", { "own/old.7386" }, true, 100, eREFUSED, EFBIG },
+        { "a hard link under a file-size limit",
+          [=](const fs::path& dir, std::string& why) { return ownFolder(dir, why) && hardLink(dir / "own", why); },
+          "own/old.7386", { "own/old.7386", "own/other.7386" }, true, 100, eREFUSED, EFBIG },
+        { "in place on a full file system",
+          [=](const fs::path& dir, std::string& why) {
+              return fullFileSystem(dir, why) && MakeFile(dir / "full" / "old.7386", oldBytes, kOtherUser, 0666, why)
+                     && FillFileSystem(dir / "full", why);
+          },
+          "full/old.7386", { "full/old.7386" }, true, none, eREFUSED, ENOSPC },
+        { "a hard link on a full file system",
+          [=](const fs::path& dir, std::string& why) {
+              return fullFileSystem(dir, why) && hardLink(dir / "full", why) && FillFileSystem(dir / "full", why);
+          },
+          "full/old.7386", { "full/old.7386", "full/other.7386" }, true, none, eREFUSED, ENOSPC },
+        // As a plain write: no new file in a folder the user may not write.
+        { "a new file in a read-only folder",
+          [=](const fs::path& dir, std::string& why) { return MakeFolder(dir / "ro", kOtherUser, 0755, why); },
+          "ro/new.7386", { "ro/new.7386" }, false, none, eREFUSED_AT_OPEN, EACCES },
+    };
+
+    MyDevice model;
+    SettingsTest::FillModel(model);
+    ASSERT_TRUE(model.SaveConfigurationFile(ToWx(Path("new.7386")), "1.4", timestamp));
+    const std::string newBytes = ReadBytes(Path("new.7386"));
+    // The saver must reach the rows' folders.
+    ASSERT_EQ(chmod(m_dir.c_str(), 0755), 0);
+    int number = 0;
+    std::string skipped;
+    for (const SaveAsUserRow& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const fs::path dir = m_dir / ("row" + std::to_string(++number));
+        ASSERT_TRUE(fs::create_directory(dir));
+        const ChildResult result = RunInChild([&](std::string& text) {
+            if (!row.setup(dir, text) || !UnprivilegedUser::BecomeForGood(text))
+                return 3;
+            // As the application's start-up leaves it.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit = { row.limit, row.limit };
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return text = "no file-size limit", 3;
+            std::vector<FileState> before;
+            for (const char* name : row.names)
+                before.push_back(StateOf(dir / name));
+            const std::vector<std::string> namesBefore = Names(dir);
+            std::vector<wxString> messages;
+            SetMessageNotifier([&messages](const wxString& message, const wxString&) { messages.push_back(message); });
+
+            const fs::path target = dir / row.target;
+            MyDevice d;
+            SettingsTest::FillModel(d);
+            const bool saved = d.SaveConfigurationFile(ToWx(target), "1.4", timestamp);
+
+            std::string problems;
+            const auto problem = [&problems](const std::string& what) { problems += what + "; "; };
+            if (saved != (row.outcome == eSAVED))
+                problem(saved ? "saved" : "refused");
+            const std::vector<wxString> expectedMessages =
+                row.outcome == eREFUSED_AT_OPEN ? std::vector<wxString>{ "Error: file open failed" }
+                                                : std::vector<wxString>{};
+            if (messages != expectedMessages)
+                problem("messages: " + std::to_string(messages.size()));
+            const wxString failure = d.GetSaveFailure();
+            const wxString expectedFailure =
+                saved ? wxString() : ToWx(target) + ": " + wxString::FromUTF8(strerror(row.reason)) + ".";
+            if (failure != expectedFailure)
+                problem("failure \"" + std::string(failure.utf8_str()) + "\"");
+            for (size_t i = 0; i < row.names.size(); ++i)
+            {
+                const std::string name = row.names[i];
+                const FileState after = StateOf(dir / name);
+                if (after.exists != before[i].exists)
+                    problem(name + (after.exists ? " made" : " gone"));
+                if (!after.exists || !before[i].exists)
+                    continue;
+                if ((after.inode == before[i].inode) != row.inPlace)
+                    problem(name + (row.inPlace ? " is a new file" : " was written in place"));
+                if (after.owner != before[i].owner || after.group != before[i].group)
+                    problem(name + " changed its owner or group");
+                if (after.mode != before[i].mode || after.accessList != before[i].accessList)
+                    problem(name + " changed its mode or access list");
+                if (after.links != before[i].links)
+                    problem(name + " changed its link count");
+                if (ReadBytes(dir / name) != (saved ? newBytes : oldBytes))
+                    problem(name + (saved ? " lacks the new bytes" : " lost its old bytes"));
+            }
+            if (Names(dir) != namesBefore)
+                problem("names in the folder changed");
+            text = problems;
+            return problems.empty() ? 0 : 1;
+        });
+        if (result.status == 3)
+            skipped += std::string(row.what) + ": " + result.text + "; ";
+        else
+            EXPECT_EQ(result.status, 0) << result.text;
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << "rows this system cannot make: " << skipped;
+}
+
+// A file written in place keeps its old bytes until the new ones are safe,
+// as many as a configuration file may hold; a larger one stays untouched.
+TEST_F(ConfigFile, AFileWrittenInPlaceIsKeptUpToTheReadersBound)
+{
+    MyDevice d;
+    SettingsTest::FillModel(d);
+    for (const size_t size : { size_t(MyDevice::CONFIGFILE_MAX_BYTES), size_t(MyDevice::CONFIGFILE_MAX_BYTES) + 1 })
+    {
+        SCOPED_TRACE(size);
+        const bool within = size <= size_t(MyDevice::CONFIGFILE_MAX_BYTES);
+        const std::string oldBytes(size, '#');
+        const fs::path path = Path("linked.7386");
+        WriteBytes(path, oldBytes);
+        // A second name: the file is written in place.
+        fs::remove(Path("other.7386"));
+        fs::create_hard_link(path, Path("other.7386"));
+        EXPECT_EQ(d.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp), within);
+        EXPECT_TRUE(m_messages.empty());
+        EXPECT_EQ(d.GetSaveFailure(), within ? wxString() : ToWx(path) + ": " + strerror(EFBIG) + ".");
+        for (const char* name : { "linked.7386", "other.7386" })
+            EXPECT_EQ(ReadBytes(Path(name)), within ? ReadBytes(kGolden) : oldBytes) << name;
+    }
+}
+
+// What SIGXFSZ does is the application's choice: a save leaves it as it was.
+TEST_F(ConfigFile, ASaveLeavesTheFileSizeSignalAsItWas)
+{
+    struct sigaction original = {};
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &original), 0);
+    for (const auto disposition : { SIG_DFL, SIG_IGN })
+    {
+        struct sigaction set = {};
+        set.sa_handler = disposition;
+        ASSERT_EQ(sigaction(SIGXFSZ, &set, nullptr), 0);
+        MyDevice d;
+        EXPECT_TRUE(d.SaveConfigurationFile(ToWx(Path("signal.7386")), "1.4", kTimestamp));
+        struct sigaction after = {};
+        ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &after), 0);
+        EXPECT_EQ(after.sa_handler, disposition) << (disposition == SIG_DFL ? "default" : "ignored");
+    }
+    sigaction(SIGXFSZ, &original, nullptr);
 }
 
 // The mask is read from the process's status; without its line a new file

@@ -33,7 +33,7 @@ struct Context
 
 struct FaultRow
 {
-    const char* name;
+    std::string name;
     std::function<void(Context&)> arrange;
     bool succeeds;
     // For a failing row: the one error report; nullptr when none may come.
@@ -339,6 +339,64 @@ const FaultRow kRows[] = {
      false, "Failed to open serial port", eWORKERSTATUS_CANNOT_START, 0, {}, {}},
 };
 
+// The clock's own status text holds the parser's prefix headers (PP, PD,
+// AL, IR, ...); it comes on a line of its own before the answer or in front
+// of it on the answer's line. Each is read with the values it was seen with.
+struct StatusText
+{
+    const char* name;
+    const char* command;
+    const char* text;
+};
+const StatusText kStatusTexts[] = {
+    {"PpsLost", "9,0PS", "PPS LOST"},
+    {"PpsOk", "9,0PM", "PPS OK"},
+    {"ErrP", "9TA", "ERR P"},
+    {"Pd", "9999999DA", "PD"},
+    {"PromptAndLateEcho", "9,0PT", "> 9,0PM"},
+    {"Alarm", "9TA", "ALARM"},
+    {"Alm", "9,9,0IR", "ALM"},
+    {"Pwr", "2,5,0,0,0YB", "PWR"},
+    {"Irig", "0,1AL", "IRIG"},
+};
+
+// The answers as they were seen; the distinct settings already answer
+// IRA:1 0 and ALB:366 H:23 M:59 S:59.99.
+void AsStatusTextWasSeen(SimulatedClock::Settings& s)
+{
+    s.channel[0].pulseMode = 1;             // PMA:1
+    s.channel[0].pulseType = 2;             // PTA:2
+    s.channel[0].pulseTimeReference = 0;    // PSA:0
+    s.eventTimeReference = 0;               // TA:0
+    s.cableDelay = 123456;                  // DA:123456
+    s.port[0].dataBits = 1;                 // UA:4 1 0 2
+    s.port[0].stopBits = 0;
+}
+
+std::vector<FaultRow> StatusTextRows()
+{
+    std::vector<FaultRow> rows;
+    for (const StatusText& status : kStatusTexts)
+    {
+        for (const bool ownLine : {true, false})
+        {
+            const std::string text = std::string(status.text) + (ownLine ? "\r" : " ");
+            FaultRow row{std::string(status.name) + (ownLine ? "OnALineOfItsOwn" : "OnTheAnswersLine"),
+                         WithSetting(AsStatusTextWasSeen, Fault(Kind::GarbageBefore, status.command, text)),
+                         true, nullptr, 0, 37,
+                         ReadAllAnd([text](const MyDevice&, Context& c) {
+                             bool sent = false;
+                             for (const std::string& answer : c.clock.Answers())
+                                 sent = sent || answer.compare(0, text.size(), text) == 0;
+                             EXPECT_TRUE(sent) << "the status text never came";
+                         }),
+                         {}};
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
 void PrintTo(const FaultRow& row, std::ostream* os)
 {
     *os << row.name;
@@ -412,6 +470,11 @@ TEST_P(OperationsFaults, EndsAsTheRowSays)
     ExpectPortReleased();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OperationsFaults, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
+std::string RowName(const ::testing::TestParamInfo<FaultRow>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OperationsFaults, ::testing::ValuesIn(kRows), RowName);
+INSTANTIATE_TEST_SUITE_P(StatusText, OperationsFaults, ::testing::ValuesIn(StatusTextRows()), RowName);
 }

@@ -20,6 +20,21 @@
 #include "EndToEndSupport.h"
 #include "SystemTab.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+
+// Blocks the toolkit's own libraries lose, at start-up and now and then
+// later: font patterns (fontconfig, a few per session, found through the
+// fonts the window draws with), the session bus connection (D-Bus) and a
+// couple of GLib's. Nothing of the program's comes from these.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:g_malloc\n";
+}
+#endif
+
 using Frame = wx7386UtilityFrame;
 
 namespace
@@ -542,18 +557,23 @@ TEST_F(EndToEndSoak, TwoHundredCommandsWithFaultsEachEndAndLeaveTheWindowUsable)
     // With the toolkit's default settings GTK 3 keeps a picture of a
     // control's symbolic icons (spin arrows, choice arrows) for every colour
     // of the fade when the control is enabled or disabled, for the life of
-    // the icon: the heap grows with the reads and resets of the soak, at a
-    // falling rate, and levels off (bench/memory, 1,000 commands). So the
-    // bound is on the rate: the second half of the commands grows the heap
-    // less than the first (the toolkit's cache fills; a growth of the
-    // program's own would not fall), and by under 24 kB a command (the
-    // toolkit's part is about 18 here; a leaked dialog, model copy or port
-    // per command costs more than the 6 kB left). The resident size only
+    // the icon: the heap grows with the reads and resets of the soak, about
+    // 10 kB a command under AddressSanitizer here, by allocation site all
+    // the toolkit's (GDK pixbufs, GLib, cairo, HarfBuzz, FreeType; with its
+    // animations off the growth is gone). It levels off only over many more
+    // commands than these, and two halves of the soak differ by noise, so
+    // that is bench/memory's to show (1,000 commands). Here the bound is
+    // the rate: under 24 kB a command over the second half, which a leaked
+    // dialog, model copy or port per command breaks. A leak smaller than the
+    // toolkit's noise is caught exactly under the sanitizer: no block the
+    // program allocated may be left unreachable. The resident size only
     // catches something gross (under AddressSanitizer it grows with the
     // quarantine of freed memory).
     const long half = kCommands - kMidway;
-    EXPECT_LT(heapEnd - heapMidway, heapMidway - heapStart) << "the heap's growth does not level off";
     EXPECT_LT(heapEnd - heapMidway, 24 * half) << "kB over the last " << half << " commands";
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "blocks left unreachable: see LeakSanitizer's report above";
+#endif
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(residentGrowth, 64 * 1024L);
 #endif

@@ -25,6 +25,7 @@
 #include "SystemTab.h"
 #include "TimeField.h"
 #include "TimeTab.h"
+#include "wx7386UtilityApp.h"
 
 using Frame = wx7386UtilityFrame;
 
@@ -397,18 +398,21 @@ TEST_F(FileCommandsTest, AFileThatCannotBeWrittenGivesBothMessages)
 
     ASSERT_EQ(gui::Dialogs().shown.size(), 4u);
     EXPECT_EQ(gui::Dialogs().shown[2].message, "Error: file open failed");
-    EXPECT_EQ(gui::Dialogs().shown[3].message, "There was an error saving the configuration file");
+    EXPECT_EQ(gui::Dialogs().shown[3].message, "There was an error saving the configuration file\n"
+                                                 + Path("missing-folder/cfg.7386") + ": No such file or directory.");
     EXPECT_EQ(gui::Dialogs().shown[3].title, "Message");
 }
 
 // One Save in this process under a file-size limit of 0, with SIGXFSZ as
-// a new process has it: the program itself must keep the signal from ending
-// it. Started by the test below.
+// a new process has it and then as the program's start-up leaves it: the
+// program itself must keep the signal from ending it. Started by the test
+// below.
 TEST_F(FileCommandsTest, DISABLED_SaveUnderAFileSizeLimitInThisProcess)
 {
     if (!std::getenv("FILESIZE_CHILD"))
         GTEST_SKIP() << "started by AFileSizeLimitGivesTheSaveErrorAndKeepsTheOldFile only";
     signal(SIGXFSZ, SIG_DFL);
+    wx7386UtilityApp::IgnoreFileSizeSignal();
     CreateFrame();
     Open(WriteText("source.7386", "DA:4321\r\n"));
     const std::string oldBytes = "# kept\r\nEV:1\r\n";
@@ -427,7 +431,8 @@ TEST_F(FileCommandsTest, DISABLED_SaveUnderAFileSizeLimitInThisProcess)
     ASSERT_TRUE(sent);
 
     ASSERT_EQ(gui::Dialogs().shown.size(), 2u);
-    EXPECT_EQ(gui::Dialogs().shown[1].message, "There was an error saving the configuration file");
+    EXPECT_EQ(gui::Dialogs().shown[1].message,
+              "There was an error saving the configuration file\n" + target + ": File too large.");
     EXPECT_EQ(files::ReadFile(target), oldBytes);
     wxArrayString left;
     wxDir::GetAllFiles(home, &left, wxT(".7386save.*"), wxDIR_FILES | wxDIR_HIDDEN);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 
 #include <wx/app.h>
 #include <wx/choice.h>
@@ -53,10 +53,7 @@ void LeaveText(wxTextCtrl* text)
 // The user types into a spin control: the entry's text changes, its value not yet.
 void TypeIntoSpin(wxSpinCtrl* control, const char* value)
 {
-    using SetText = void (*)(void*, const char*);
-    static SetText setText = reinterpret_cast<SetText>(dlsym(RTLD_DEFAULT, "gtk_entry_set_text"));
-    ASSERT_NE(setText, nullptr);
-    setText(control->GetHandle(), value);
+    gtk_entry_set_text(GTK_ENTRY(control->GetHandle()), value);
 }
 
 std::vector<std::string> Lines(const wxArrayString& lines)
@@ -209,10 +206,7 @@ TEST_F(GeneralTabsSystemTest, DelaysNeverReceivedStayUnsetUntilChanged)
     EXPECT_EQ(unlock->GetTextValue(), "");
 
     // Leaving the control (the toolkit then updates its value) invents no number.
-    using Update = void (*)(void*);
-    static Update update = reinterpret_cast<Update>(dlsym(RTLD_DEFAULT, "gtk_spin_button_update"));
-    ASSERT_NE(update, nullptr);
-    update(unlock->GetHandle());
+    gtk_spin_button_update(GTK_SPIN_BUTTON(unlock->GetHandle()));
     gui::Pump();
     EXPECT_EQ(unlock->GetTextValue(), "");
 
@@ -619,12 +613,13 @@ TEST_F(GeneralTabsTimeTest, OffsetNeverReceivedShowsWholeAndStaysUnset)
     EXPECT_EQ(m_device.GetLocalOffsetHours(), -999);
     EXPECT_EQ(m_device.GetLocalOffsetMinutes(), -999);
 
-    // An arrow step gives the hours a value, and with them the minutes
-    // their first value: one command carries both.
+    // An arrow step gives the hours a value, counted from no offset, and
+    // with them the minutes their first value: one command carries both.
     Arrow(Get<wxSpinButton>("ID_SPINBUTTON_LOCALTIMEOFFSETHOURS"), true);
+    EXPECT_EQ(Get<wxTextCtrl>("ID_TEXT_LOCALTIMEOFFSET_HOURS")->GetValue(), "+1");
     EXPECT_EQ(Get<wxTextCtrl>("ID_TEXT_LOCALTIMEOFFSET_MINUTES")->GetValue(), "00");
     m_tab->GetDialogValues();
-    EXPECT_EQ(m_device.GetLocalOffsetHours(), -11);
+    EXPECT_EQ(m_device.GetLocalOffsetHours(), 1);
     EXPECT_EQ(m_device.GetLocalOffsetMinutes(), 0);
 }
 

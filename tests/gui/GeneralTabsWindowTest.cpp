@@ -98,6 +98,16 @@ protected:
     wxWindow* Communication() { return frame->m_pCommunicationTab; }
     TimeTab* Time() { return frame->m_pTimeTab; }
     wxWindow* Version() { return frame->m_pVersionTab; }
+
+    // Write from the toolbar (the field being edited keeps the focus); the
+    // commands the clock received.
+    std::vector<std::string> WriteFromToolbar()
+    {
+        clock.ClearLog();
+        EXPECT_TRUE(Tool(wx7386UtilityFrame::ID_TOOL_WRITE));
+        EXPECT_TRUE(WaitIdle());
+        return clock.Log();
+    }
 };
 
 TEST_F(GeneralTabsWindowTest, ReadShowsEveryAnswer)
@@ -262,6 +272,101 @@ TEST_F(GeneralTabsWindowTest, VerifyListsExactlyTheChangedRow)
     EXPECT_EQ(message, "No Differences.\nDevice Settings match current program settings.");
 }
 
+TEST_F(GeneralTabsWindowTest, APastedNumberLosesItsBlanksAndAPasteOfNoNumberLeavesTheField)
+{
+    struct Case { int tab; const char* control; const char* copied; const char* shown; const char* sent; };
+    enum { SYSTEM, TIME };
+    const Case cases[] = {
+        // As copied from a document: blanks, a tab, a line end around it.
+        { SYSTEM, "ID_SPINCTRL_GPSCONFIGURATION_CABLEDELAY", " 42 ", "42", "42DA" },
+        { SYSTEM, "ID_SPINCTRL_GPSCONFIGURATION_CABLEDELAY", "\t650\n", "650", "650DA" },
+        { SYSTEM, "ID_SPINCTRL_GPSCONFIGURATION_CABLEDELAY", "4 2", "1234", "1234DA" },
+        { SYSTEM, "ID_SPINCTRL_GPSCONFIGURATION_CABLEDELAY", "delay", "1234", "1234DA" },
+        { SYSTEM, "ID_SPINCTRL_GPSCONFIGURATION_CABLEDELAY", "  ", "1234", "1234DA" },
+        { TIME, "ID_TEXT_LOCALTIMEOFFSET_HOURS", " -3 ", "-3", "-135LT" },
+        { TIME, "ID_TEXT_LOCALTIMEOFFSET_HOURS", "three", "+5", "345LT" },
+        { TIME, "ID_TEXT_DSTSTART_HOUR", " 17\r\n", "17", "2,2,1,6,1025DT" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.control) + " pasted over with \"" + c.copied + "\"");
+        clock.SetSettings(ReadSettings());
+        ASSERT_TRUE(Read());
+        wxWindow* tab = c.tab == SYSTEM ? System() : static_cast<wxWindow*>(Time());
+        wxWindow* control = Find(tab, c.control);
+        gui::PasteOver(control, c.copied);
+        EXPECT_EQ(Shown(control), c.shown);
+        const std::vector<std::string> log = WriteFromToolbar();
+        EXPECT_NE(std::find(log.begin(), log.end(), c.sent), log.end()) << "not sent: " << c.sent;
+        EXPECT_EQ(Shown(control), c.shown);
+    }
+}
+
+TEST_F(GeneralTabsWindowTest, OffsetArrowsAndKeysStepFromNoOffsetWhenTheFileHadNone)
+{
+    ASSERT_TRUE(Read());
+    const wxString partial = FileWithout({ "LT:" });
+
+    enum How { ARROW, KEY };
+    struct Case { How how; bool up; const char* hours; const char* minutes; const char* sent; };
+    const Case cases[] = {
+        { ARROW, true, "+1", "00", "60LT" },
+        { ARROW, false, "-1", "00", "-60LT" },
+        { KEY, true, "+1", "00", "60LT" },
+        { KEY, false, "-1", "00", "-60LT" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.how == ARROW ? "arrow " : "key ") + (c.up ? "up" : "down"));
+        Open(partial);
+        wxTextCtrl* hours = Find<wxTextCtrl>(Time(), "ID_TEXT_LOCALTIMEOFFSET_HOURS");
+        ASSERT_EQ(Shown(hours), "-999");
+        if (c.how == ARROW)
+            Arrow(Find<wxSpinButton>(Time(), "ID_SPINBUTTON_LOCALTIMEOFFSETHOURS"), c.up);
+        else
+        {
+            gui::ClickInto(hours);
+            ASSERT_TRUE(gui::PressKey(c.up ? GDK_KEY_Up : GDK_KEY_Down));
+        }
+        EXPECT_EQ(Shown(hours), c.hours);
+        EXPECT_EQ(Shown(Find(Time(), "ID_TEXT_LOCALTIMEOFFSET_MINUTES")), c.minutes);
+        const std::vector<std::string> log = WriteFromToolbar();
+        EXPECT_NE(std::find(log.begin(), log.end(), c.sent), log.end()) << "not sent: " << c.sent;
+    }
+
+    // With a value, the keys step as the arrows do: the hours by one, the
+    // minutes to the next quarter, from what was typed; at an end they stop.
+    struct Step { const char* text; const char* typed; bool up; const char* shown; };
+    const Step steps[] = {
+        { "ID_TEXT_LOCALTIMEOFFSET_HOURS", nullptr, true, "+6" },
+        { "ID_TEXT_LOCALTIMEOFFSET_HOURS", "-3", false, "-4" },
+        { "ID_TEXT_LOCALTIMEOFFSET_HOURS", "12", true, "+12" },
+        { "ID_TEXT_LOCALTIMEOFFSET_MINUTES", nullptr, false, "30" },
+        { "ID_TEXT_LOCALTIMEOFFSET_MINUTES", "15", true, "30" },
+        { "ID_TEXT_LOCALTIMEOFFSET_MINUTES", nullptr, true, "45" },
+        { "ID_TEXT_DSTSTART_HOUR", nullptr, true, " 3" },
+        { "ID_TEXT_DSTSTOP_MINUTE", nullptr, true, "59" },
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(std::string(step.text) + (step.typed ? std::string(" typed ") + step.typed : "")
+                     + (step.up ? " key up" : " key down"));
+        clock.SetSettings(ReadSettings());
+        ASSERT_TRUE(Read());
+        wxTextCtrl* text = Find<wxTextCtrl>(Time(), step.text);
+        gui::ClickInto(text);
+        if (step.typed)
+        {
+            text->SelectAll();
+            for (const char* k = step.typed; *k; ++k)
+                ASSERT_TRUE(gui::PressKey(static_cast<unsigned char>(*k)));
+        }
+        ASSERT_TRUE(gui::PressKey(step.up ? GDK_KEY_Up : GDK_KEY_Down));
+        EXPECT_EQ(Shown(text), step.shown);
+        EXPECT_EQ(wxWindow::FindFocus(), text) << "the key took the focus away";
+    }
+}
+
 TEST_F(GeneralTabsWindowTest, NegativeOffsetWithMinutesSurvivesWriteAndRead)
 {
     ASSERT_TRUE(Read());
@@ -308,25 +413,10 @@ TEST_F(GeneralTabsWindowTest, ConnectedPortButtons)
 
 TEST_F(GeneralTabsWindowTest, PartialFileSavedAgainKeepsItsMissingSettings)
 {
-    ASSERT_TRUE(Read());
-    const wxString full = home + "/full.7386";
-    ASSERT_TRUE(frame->m_Device.SaveConfigurationFile(full, "1.4", "now"));
     // The same file without the offset, cable delay, out-of-lock and COM 1
     // broadcast lines.
-    const wxString partial = home + "/partial.7386";
-    {
-        wxFFile out(partial, "w");
-        int dropped = 0;
-        for (const std::string& line : ReadLines(full))
-        {
-            const bool drop = line.rfind("LT:", 0) == 0 || line.rfind("DA:", 0) == 0
-                              || line.rfind("LK:", 0) == 0 || line.rfind("BR1:", 0) == 0;
-            dropped += drop;
-            if (!drop)
-                out.Write(wxString(line) + "\n");
-        }
-        ASSERT_EQ(dropped, 4);
-    }
+    ASSERT_TRUE(Read());
+    const wxString partial = FileWithout({ "LT:", "DA:", "LK:", "BR1:" });
 
     // Open, as the main window does it, then Save the same way.
     frame->m_Device.ResetSettings();

@@ -17,8 +17,9 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
-#include <dlfcn.h>
 #include <cstdint>
+#include <gtk/gtk.h>
+#include <gdk/gdkx.h>
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer runtime (gcc installs no header for it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -102,19 +103,17 @@ DialogScript::Answer AnswerOnScreen(int id)
     return [id](wxDialog* dialog) -> int {
         dialog->CallAfter([dialog, id] {
             // Runs inside the dialog's own loop, once that has started.
-            static auto mapped = ToolkitFunction<int (*)(void*)>("gtk_widget_get_mapped");
-            static auto respond = ToolkitFunction<void (*)(void*, int)>("gtk_dialog_response");
-            const bool shown = PumpUntil([dialog] { return mapped && mapped(dialog->GetHandle()); },
+            const bool shown = PumpUntil([dialog] { return gtk_widget_get_mapped(dialog->GetHandle()); },
                                          std::chrono::seconds(5));
             EXPECT_TRUE(shown) << "the dialog did not come up on the screen";
             // Let the window manager frame and place it as for the user.
             PumpUntil([] { return false; }, std::chrono::milliseconds(200));
-            if (dynamic_cast<wxMessageDialogBase*>(dialog) && respond)
+            if (dynamic_cast<wxMessageDialogBase*>(dialog))
             {
                 // A message box is the toolkit's native dialog: its button.
-                const int kOk = -5, kCancel = -6, kYes = -8, kNo = -9;
-                respond(dialog->GetHandle(), id == wxID_YES ? kYes : id == wxID_NO ? kNo
-                                             : id == wxID_CANCEL ? kCancel : kOk);
+                gtk_dialog_response(GTK_DIALOG(dialog->GetHandle()),
+                                    id == wxID_YES ? GTK_RESPONSE_YES : id == wxID_NO ? GTK_RESPONSE_NO
+                                    : id == wxID_CANCEL ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_OK);
             }
             else if (dialog->IsModal())
                 dialog->EndModal(id);
@@ -152,44 +151,27 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 
 namespace
 {
-struct FrameRect
-{
-    int x, y, width, height;
-};
-
 // Where the X server has the window's frame (the window manager's
 // decoration around it included) and its inner window.
-bool FrameAndWindow(wxWindow* window, FrameRect& frame, FrameRect& inner)
+bool FrameAndWindow(wxWindow* window, GdkRectangle& frame, GdkRectangle& inner)
 {
-    using GetWindowFn = void* (*)(void*);
-    using ExtentsFn = void (*)(void*, FrameRect*);
-    using OriginFn = int (*)(void*, int*, int*);
-    using LengthFn = int (*)(void*);
-    static auto getWindow = reinterpret_cast<GetWindowFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static auto extents = reinterpret_cast<ExtentsFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
-    static auto origin = reinterpret_cast<OriginFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
-    static auto width = reinterpret_cast<LengthFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
-    static auto height = reinterpret_cast<LengthFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
-    void* gdkWindow = getWindow && window ? getWindow(window->GetHandle()) : nullptr;
-    if (!gdkWindow || !extents || !origin || !width || !height)
+    GdkWindow* gdkWindow = window ? gtk_widget_get_window(window->GetHandle()) : nullptr;
+    if (!gdkWindow)
         return false;
-    extents(gdkWindow, &frame);
-    origin(gdkWindow, &inner.x, &inner.y);
-    inner.width = width(gdkWindow);
-    inner.height = height(gdkWindow);
+    gdk_window_get_frame_extents(gdkWindow, &frame);
+    gdk_window_get_origin(gdkWindow, &inner.x, &inner.y);
+    inner.width = gdk_window_get_width(gdkWindow);
+    inner.height = gdk_window_get_height(gdkWindow);
     return true;
 }
 }
 
 bool WindowManagerRunning()
 {
-    using ScreenFn = void* (*)();
-    using NameFn = const char* (*)(void*);
-    auto screen = reinterpret_cast<ScreenFn>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
-    auto name = reinterpret_cast<NameFn>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_get_window_manager_name"));
-    if (!screen || !name || !screen())
+    GdkScreen* screen = gdk_screen_get_default();
+    if (!screen || !GDK_IS_X11_SCREEN(screen))
         return false;
-    const char* wm = name(screen());
+    const char* wm = gdk_x11_screen_get_window_manager_name(screen);
     return wm && std::string(wm) != "unknown";
 }
 
@@ -207,7 +189,7 @@ bool WaitForPlacement(wxWindow* window, std::chrono::milliseconds timeout)
     for (;;)
     {
         Pump();
-        FrameRect frame{}, inner{};
+        GdkRectangle frame{}, inner{};
         const wxRect now(window->GetPosition(), window->GetSize());
         // Framed, and the toolkit counts the frame: the window's outer
         // rectangle is the frame's on the screen.
@@ -239,46 +221,27 @@ bool WaitForPlacement(wxWindow* window, std::chrono::milliseconds timeout)
 namespace
 {
 // The toolkit draws the widget into an image of our own, so what is on the
-// X screen (stale pixels, other windows) does not matter. The few GTK and
-// cairo calls are looked up in the already loaded libraries.
+// X screen (stale pixels, other windows) does not matter.
 wxImage RenderWindow(wxWindow* window)
 {
-    using DrawFn = void (*)(void*, void*);
-    using CreateSurfaceFn = void* (*)(int, int, int);
-    using CreateFn = void* (*)(void*);
-    using VoidFn = void (*)(void*);
-    using DataFn = unsigned char* (*)(void*);
-    using StrideFn = int (*)(void*);
-    auto draw = reinterpret_cast<DrawFn>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
-    auto createSurface = reinterpret_cast<CreateSurfaceFn>(dlsym(RTLD_DEFAULT, "cairo_image_surface_create"));
-    auto create = reinterpret_cast<CreateFn>(dlsym(RTLD_DEFAULT, "cairo_create"));
-    auto destroy = reinterpret_cast<VoidFn>(dlsym(RTLD_DEFAULT, "cairo_destroy"));
-    auto flush = reinterpret_cast<VoidFn>(dlsym(RTLD_DEFAULT, "cairo_surface_flush"));
-    auto surfaceDestroy = reinterpret_cast<VoidFn>(dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
-    auto data = reinterpret_cast<DataFn>(dlsym(RTLD_DEFAULT, "cairo_image_surface_get_data"));
-    auto stride = reinterpret_cast<StrideFn>(dlsym(RTLD_DEFAULT, "cairo_image_surface_get_stride"));
-    using LengthFn = int (*)(void*);
-    auto allocatedWidth = reinterpret_cast<LengthFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
-    auto allocatedHeight = reinterpret_cast<LengthFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
     // A top-level window's size counts the window manager's frame, which
     // the toolkit does not draw: take what the toolkit has laid out.
     wxSize size = window->GetSize();
-    if (window->IsTopLevel() && allocatedWidth && allocatedHeight)
-        size = wxSize(allocatedWidth(window->GetHandle()), allocatedHeight(window->GetHandle()));
-    if (!draw || !createSurface || !create || !destroy || !flush || !surfaceDestroy || !data || !stride
-        || size.x <= 0 || size.y <= 0)
+    if (window->IsTopLevel())
+        size = wxSize(gtk_widget_get_allocated_width(window->GetHandle()),
+                      gtk_widget_get_allocated_height(window->GetHandle()));
+    if (size.x <= 0 || size.y <= 0)
         return wxImage();
 
-    const int kFormatArgb32 = 0;
-    void* surface = createSurface(kFormatArgb32, size.x, size.y);
-    void* cr = create(surface);
-    draw(window->GetHandle(), cr);
-    destroy(cr);
-    flush(surface);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.x, size.y);
+    cairo_t* cr = cairo_create(surface);
+    gtk_widget_draw(window->GetHandle(), cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
 
     wxImage image(size.x, size.y);
-    const unsigned char* pixels = data(surface);
-    const int rowBytes = stride(surface);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int rowBytes = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < size.y; ++y)
     {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(pixels + y * rowBytes);
@@ -293,7 +256,7 @@ wxImage RenderWindow(wxWindow* window)
             image.SetRGB(x, y, r > 255 ? 255 : r, g > 255 ? 255 : g, b > 255 ? 255 : b);
         }
     }
-    surfaceDestroy(surface);
+    cairo_surface_destroy(surface);
     return image;
 }
 }

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/string.h>
@@ -26,14 +24,6 @@
 
 namespace gui
 {
-
-// A function of the toolkit's libraries (GTK, GDK, cairo), looked up by
-// name, since their headers are not installed; null when absent.
-template <class Function>
-Function ToolkitFunction(const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
 
 // One modal dialog that came up during a test.
 struct ShownDialog

@@ -4,6 +4,7 @@
 // needs no display.
 
 #include "GuiTest.h"
+#include "wx7386UtilityApp.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -23,6 +24,7 @@ public:
     bool OnInit() wxOVERRIDE
     {
         // As the program's own start-up does; the tests build the window.
+        wx7386UtilityApp::IgnoreFileSizeSignal();
         wxInitAllImageHandlers();
         SetExitOnFrameDelete(false);
         return true;

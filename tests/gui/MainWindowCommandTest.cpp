@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "SystemTab.h"
+#include "TimeSeam.h"
 #include "VerifyResults.h"
+#include "WindowManagerRequest.h"
 
 using gui::MainWindowTest;
 using Frame = wx7386UtilityFrame;
@@ -514,6 +516,57 @@ TEST_F(CommandTest, CloseWhileAWorkerRunsWaitsForItsEnd)
     EXPECT_EQ(AfterEstablish(clock.Log()).size(),
               static_cast<size_t>(MyDevice::GetCommandCount(eOPERATION_READ)));
 }
+
+// The close box, or a window manager's close, while a Write runs: the
+// toolkit drops a close to a window that the progress dialog disables, so
+// the window asks what the progress dialog's own close asks, and closes
+// once the write has ended.
+class CloseWhileWritingTest : public CommandTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    // The write's pauses between commands, short but real, so that the
+    // request arrives while it runs.
+    static void ShortPause(unsigned long) { wxMilliSleep(50); }
+};
+
+TEST_P(CloseWhileWritingTest, AsksAsTheProgressDialogsCloseDoesAndClosesWhenTheWriteHasEnded)
+{
+    const int answer = GetParam();
+    StartWith(SampleSettings());
+    ReadOk();
+    clock.ClearLog();
+    TimeSeam::SetSleepFunction(&ShortPause);
+    ASSERT_TRUE(Menu(Frame::ID_MENU_WRITE));
+    ASSERT_NE(Progress(), nullptr);
+    const size_t establish = static_cast<size_t>(MyDevice::GetCommandCount(eOPERATION_ESTABLISH));
+    ASSERT_TRUE(gui::PumpUntil([&] { return clock.CommandCount() > establish + 3; }));
+    ASSERT_FALSE(frame->IsEnabled()) << "the progress dialog holds the window";
+
+    gui::Dialogs().Push(answer);
+    ASSERT_TRUE(gui::WindowManagerRunning()) << "run under scripts/with-wm.sh";
+    ASSERT_TRUE(gui::RequestCloseThroughWindowManager(frame));
+    Frame* closing = frame;
+    frame = nullptr;
+    ASSERT_TRUE(gui::PumpUntil([closing] { return !wxTopLevelWindows.Find(closing); }, std::chrono::seconds(20)))
+        << "the window is still open";
+
+    ASSERT_EQ(gui::Dialogs().shown.size(), 1u);
+    EXPECT_EQ(gui::Dialogs().shown[0].message, "Are you sure you want to cancel the write process?");
+    const size_t table = static_cast<size_t>(MyDevice::GetCommandCount(eOPERATION_WRITE));
+    if (answer == wxID_NO)
+    {
+        EXPECT_EQ(AfterEstablish(clock.Log()).size(), table) << "the write went on to its end";
+    }
+    else
+    {
+        EXPECT_LT(AfterEstablish(clock.Log()).size(), table) << "the write was cancelled";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseWhileWritingTest, ::testing::Values(wxID_NO, wxID_YES),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == wxID_NO ? "No" : "Yes");
+                         });
 
 TEST_F(CommandTest, AHundredCommandsLeaveThreadsWindowsAndMemoryFlat)
 {

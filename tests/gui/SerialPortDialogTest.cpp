@@ -4,6 +4,11 @@
 #include "FileCommandsSupport.h"
 
 #include <wx/button.h>
+#include <wx/fileconf.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "SerialPort.h"
 #include "SerialPortSettings.h"
@@ -202,13 +207,29 @@ TEST_F(SerialPortDialogTest, WithoutPortsTheWarningComesFirstAndRefreshFillsTheC
 {
     withClock = false;
     CreateFrame();
+    for (int field = 1; field <= 3; ++field)
+        EXPECT_EQ(StatusField(frame, field), "") << "field " << field;
+    // A Read has no port to try, and says so.
+    gui::Dialogs().Push(wxID_OK);
+    ASSERT_TRUE(Run(Frame::ID_MENU_READ));
+    ASSERT_EQ(gui::Dialogs().shown.size(), 1u);
+    EXPECT_EQ(gui::Dialogs().shown[0].message, "Failed to open serial port\nNo serial port is selected.");
+    gui::Dialogs().Reset();
+
+    // Line settings the interface holds (as a dialog before the port went).
+    ASSERT_TRUE(frame->m_SerialPortInterface.SetBaudRateEnum(eBAUDRATE_19200));
+    ASSERT_TRUE(frame->m_SerialPortInterface.SetParityEnum(ePARITY_EVEN));
     gui::Dialogs().Push(wxID_OK);       // the warning, before the dialog shows
     gui::Dialogs().Push(WhileShown([this](SerialPortSettings* settings) {
+        // No port to choose; the line settings still show, not to be changed
+        // without a port to keep them for.
+        EXPECT_EQ(settings->m_pChoiceSerialPorts->GetCount(), 0u);
+        EXPECT_EQ(settings->m_pChoiceBaudRate->GetStringSelection(), "19200");
+        EXPECT_EQ(settings->m_pChoiceDataBits->GetStringSelection(), "8-Bits");
+        EXPECT_EQ(settings->m_pChoiceParity->GetStringSelection(), "Even");
+        EXPECT_EQ(settings->m_pChoiceStopBits->GetStringSelection(), "1-Bit");
         for (wxChoice* choice : Choices(settings))
-        {
-            EXPECT_EQ(choice->GetCount(), 0u) << choice->GetName();
             EXPECT_FALSE(choice->IsEnabled()) << choice->GetName();
-        }
         AddSecondPort();
         Click(settings, SerialPortSettings::ID_BTN_REFRESH);
         EXPECT_EQ(Items(settings->m_pChoiceSerialPorts), std::vector<wxString>{secondPath});
@@ -226,38 +247,123 @@ TEST_F(SerialPortDialogTest, WithoutPortsTheWarningComesFirstAndRefreshFillsTheC
     EXPECT_EQ(gui::Dialogs().shown[0].title, "Warning");
     EXPECT_EQ(frame->m_SerialPortInterface.GetSerialPortName(-1), secondPath);
     EXPECT_EQ(StatusField(frame, 1), secondPath);
-    EXPECT_EQ(StatusField(frame, 2), "9600");
-    EXPECT_EQ(StatusField(frame, 3), "8N1");
+    EXPECT_EQ(StatusField(frame, 2), "19200");
+    EXPECT_EQ(StatusField(frame, 3), "8E1");
 }
 
-TEST_F(SerialPortDialogTest, APortTheUserMayNotOpenIsNamedWithTheReasonAndWhatToDo)
+// A start without the stored port (the adapter unplugged) uses the first
+// port for the session and shows it; the stored port stays the user's
+// until the user chooses another one in the dialog.
+TEST_F(SerialPortDialogTest, TheStoredPortIsKeptUnlessTheUserChoosesAnother)
 {
-    // The clock's port is there, but this user may not open its device.
-    ASSERT_TRUE(clock.Start());
-    portPath = home + wxT("/ttyUSB0");
-    ASSERT_TRUE(clock.CreateLink(std::string(portPath.utf8_str())));
-    ASSERT_EQ(0, chmod(home.utf8_str(), 0755)) << "the user must reach the port's name";
-    ASSERT_EQ(0, chmod(clock.SlavePath().c_str(), UnprivilegedUser::ForbiddingMode()));
-    const wxString why = portPath + ": Permission denied. On Debian, your user must be a member of the "
-                                    "dialout group (sudo adduser $USER dialout, then log in again).";
+    const wxString stored = wxT("/dev/ttyUSB7");
+    StoreSettings({{"SerialPort", stored}});
+    auto storedPort = [] {
+        wxFileConfig store(wxT("7386Utility"), wxT("Quorvex"), wxEmptyString, wxEmptyString,
+                           wxCONFIG_USE_LOCAL_FILE);
+        return store.Read("SerialPort", "").ToStdString();
+    };
+
+    CreateFrame();
+    EXPECT_EQ(frame->m_SerialPortInterface.GetSerialPortName(-1), portPath);
+    EXPECT_EQ(StatusField(frame, 1), portPath);
+    CloseFrame();
+    EXPECT_EQ(storedPort(), stored.ToStdString()) << "a session on the first port";
+
+    CreateFrame();
+    gui::Dialogs().Push(WhileShown([](SerialPortSettings* settings) {
+        EXPECT_EQ(settings->m_pChoiceSerialPorts->GetSelection(), 0);
+        Click(settings, wxID_OK);
+    }));
+    ASSERT_TRUE(Menu(Frame::ID_MENU_SERIAL_PORT));
+    CloseFrame();
+    EXPECT_EQ(storedPort(), stored.ToStdString()) << "OK with the port the dialog showed";
+
+    CreateFrame();
+    gui::Dialogs().Push(WhileShown([this](SerialPortSettings* settings) {
+        AddSecondPort();
+        Click(settings, SerialPortSettings::ID_BTN_REFRESH);
+        settings->m_pChoiceSerialPorts->SetStringSelection(secondPath);
+        Click(settings, wxID_OK);
+    }));
+    ASSERT_TRUE(Menu(Frame::ID_MENU_SERIAL_PORT));
+    EXPECT_EQ(StatusField(frame, 1), secondPath);
+    CloseFrame();
+    EXPECT_EQ(storedPort(), secondPath.ToStdString()) << "the port the user chose";
+}
+
+// The clock's port, in use since the start, and a second one, both there
+// but not for this user: a failed open names the port it tried, the
+// dialog's warning every port the scan could not open, each with what fits
+// the device.
+struct ForbiddenPortCase
+{
+    const char* name;
+    const char* group;      // null: the device keeps its group
+    bool advice;            // the group would let the user in
+};
+
+void PrintTo(const ForbiddenPortCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ForbiddenPortTest : public SerialPortDialogTest, public ::testing::WithParamInterface<ForbiddenPortCase>
+{
+};
+
+TEST_P(ForbiddenPortTest, AFailedOpenNamesTheTriedPortOnlyWithWhatFitsItsGroup)
+{
+    const ForbiddenPortCase& c = GetParam();
+    if (c.group && geteuid() != 0)
+        GTEST_SKIP() << "giving a device another group needs root";
+    CreateFrame();
+    ASSERT_EQ(frame->m_SerialPortInterface.GetSerialPortName(-1), portPath);
+    AddSecondPort();
+    ASSERT_EQ(0, chmod(home.utf8_str(), 0755)) << "the user must reach the ports' names";
+    for (SimulatedClock* device : {&clock, &second})
+    {
+        const std::string slave = device->SlavePath();
+        if (c.group)
+        {
+            const group* grp = getgrnam(c.group);
+            ASSERT_NE(grp, nullptr) << "no group " << c.group;
+            ASSERT_EQ(0, chown(slave.c_str(), 0, grp->gr_gid));
+            ASSERT_EQ(0, chmod(slave.c_str(), 0660));
+        }
+        else
+            ASSERT_EQ(0, chmod(slave.c_str(), UnprivilegedUser::ForbiddingMode()));
+    }
+    const wxString explanation =
+        wxT(": Permission denied.")
+        + (c.advice ? wxString::Format(" On Debian, your user must be a member of the %s group "
+                                       "(sudo adduser $USER %s, then log in again).", c.group, c.group)
+                    : wxString(UnprivilegedUser::OwnerGroupAndMode(clock.SlavePath())));
     {
         UnprivilegedUser user;
         ASSERT_TRUE(user.Ok());
-        CreateFrame();
-        EXPECT_EQ(StatusField(frame, 1), "");
-
+        gui::Dialogs().Push(wxID_OK);
+        ASSERT_TRUE(Run(Frame::ID_MENU_READ));
         gui::Dialogs().Push(wxID_OK);      // the warning, before the dialog shows
         gui::Dialogs().Push(wxID_CANCEL);
         ASSERT_TRUE(Menu(Frame::ID_MENU_SERIAL_PORT));
-        gui::Dialogs().Push(wxID_OK);
-        ASSERT_TRUE(Run(Frame::ID_MENU_READ));
     }
     ASSERT_EQ(gui::Dialogs().shown.size(), 3u);
-    EXPECT_EQ(gui::Dialogs().shown[0].message.ToStdString(), ("No Serial Ports Found!\n" + why).ToStdString());
-    EXPECT_EQ(gui::Dialogs().shown[0].title, "Warning");
-    EXPECT_EQ(gui::Dialogs().shown[2].message.ToStdString(), ("Failed to open serial port\n" + why).ToStdString());
-    EXPECT_EQ(gui::Dialogs().shown[2].title, "Message");
+    EXPECT_EQ(gui::Dialogs().shown[0].message.ToStdString(),
+              ("Failed to open serial port\n" + portPath + explanation).ToStdString());
+    EXPECT_EQ(gui::Dialogs().shown[0].title, "Message");
+    EXPECT_EQ(gui::Dialogs().shown[1].message.ToStdString(),
+              ("No Serial Ports Found!\n" + portPath + ", " + secondPath + explanation).ToStdString());
+    EXPECT_EQ(gui::Dialogs().shown[1].title, "Warning");
+    EXPECT_EQ(StatusField(frame, 1), portPath) << "a cancelled dialog changes nothing";
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, ForbiddenPortTest,
+                         ::testing::Values(ForbiddenPortCase{"Dialout", "dialout", true},
+                                           ForbiddenPortCase{"OwnerOnly", nullptr, false}),
+                         [](const ::testing::TestParamInfo<ForbiddenPortCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SerialPortDialogTest, OkWhenThePortsAreGoneEmptiesTheStatusFields)
 {

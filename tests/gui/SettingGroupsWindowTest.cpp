@@ -97,27 +97,6 @@ protected:
         ASSERT_NE(CreateFrame(), nullptr);
     }
 
-    // The configuration of the last Read as a file without the lines that
-    // start with these prefixes.
-    wxString FileWithout(const std::vector<std::string>& prefixes)
-    {
-        const wxString full = home + "/full.7386";
-        EXPECT_TRUE(frame->m_Device.SaveConfigurationFile(full, "1.4", "now"));
-        const wxString path = home + "/partial.7386";
-        wxFFile out(path, "w");
-        size_t dropped = 0;
-        for (const std::string& line : ReadLines(full))
-        {
-            const bool drop = std::any_of(prefixes.begin(), prefixes.end(),
-                                          [&line](const std::string& p) { return line.rfind(p, 0) == 0; });
-            dropped += drop;
-            if (!drop)
-                out.Write(wxString(line) + "\n");
-        }
-        EXPECT_EQ(dropped, prefixes.size());
-        return path;
-    }
-
 public:
     wxWindow* Page(int page) { return frame->m_pNotebook->GetPage(page); }
 };

@@ -11,8 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <dlfcn.h>
-#include <cstdint>
+#include <gtk/gtk.h>
 
 #include <sstream>
 #include <string>
@@ -33,23 +32,13 @@ std::string Describe(const wxWindow* window)
 }
 
 // The width a text control gives besides its text: the horizontal border and
-// padding of its style; -1 where the toolkit does not tell.
+// padding of its style.
 int TextMargins(wxTextCtrl* text)
 {
-    struct Border { std::int16_t left, right, top, bottom; };   // GtkBorder
-    using GetContext = void* (*)(void*);
-    using GetState = int (*)(void*);
-    using GetBorder = void (*)(void*, int, Border*);
-    static auto context = reinterpret_cast<GetContext>(dlsym(RTLD_DEFAULT, "gtk_widget_get_style_context"));
-    static auto state = reinterpret_cast<GetState>(dlsym(RTLD_DEFAULT, "gtk_style_context_get_state"));
-    static auto padding = reinterpret_cast<GetBorder>(dlsym(RTLD_DEFAULT, "gtk_style_context_get_padding"));
-    static auto border = reinterpret_cast<GetBorder>(dlsym(RTLD_DEFAULT, "gtk_style_context_get_border"));
-    if (!context || !state || !padding || !border)
-        return -1;
-    void* style = context(text->GetHandle());
-    Border p{}, b{};
-    padding(style, state(style), &p);
-    border(style, state(style), &b);
+    GtkStyleContext* style = gtk_widget_get_style_context(text->GetHandle());
+    GtkBorder p{}, b{};
+    gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &p);
+    gtk_style_context_get_border(style, gtk_style_context_get_state(style), &b);
     return p.left + p.right + b.left + b.right;
 }
 
@@ -71,7 +60,7 @@ void ExpectNothingCut(wxWindow* parent)
                                                                   << label->GetLabelText().ToStdString() << "\"";
         }
         auto* text = dynamic_cast<wxTextCtrl*>(child);
-        if (text && TextMargins(text) >= 0)
+        if (text)
         {
             // A text's advance ends in the blank side bearing of its last
             // glyph: one pixel of it may fall on the padding unseen.

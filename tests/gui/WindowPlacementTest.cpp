@@ -12,7 +12,7 @@
 #include <wx/utils.h>
 
 #include <cstdio>
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -35,12 +35,14 @@ struct Placement
     int x = -1, y = -1, width = -1, height = -1, minWidth = -1, minHeight = -1;
     int restoredWidth = -1, restoredHeight = -1, restoredMinWidth = -1, restoredMinHeight = -1;
     int shrunkWidth = -1, shrunkHeight = -1;
+    int unshownMinWidth = -1, unshownMinHeight = -1, minimisedMinWidth = -1, minimisedMinHeight = -1;
 };
 
 const char* const kChildHome = "PLACEMENT_HOME";
 const char* const kChildPort = "PLACEMENT_PORT";
 const char* const kChildMove = "PLACEMENT_MOVE";
 const char* const kChildSession = "PLACEMENT_SESSION";
+const char* const kChildMinimised = "PLACEMENT_MINIMISED";
 
 // Pumps until the window manager has (un)maximised the window and its size
 // has stayed put for a moment.
@@ -90,9 +92,7 @@ void RunSession(Frame* frame, const std::string& session)
         std::printf("restored %d %d %d %d\n", frame->GetSize().x, frame->GetSize().y, frame->GetMinSize().x,
                     frame->GetMinSize().y);
         // Then as small as the window manager lets the user make it.
-        auto resize = gui::ToolkitFunction<void (*)(void*, int, int)>("gtk_window_resize");
-        ASSERT_NE(resize, nullptr);
-        resize(frame->GetHandle(), 1, 1);
+        gtk_window_resize(GTK_WINDOW(frame->GetHandle()), 1, 1);
         EXPECT_TRUE(gui::WaitForPlacement(frame));
         std::printf("shrunk %d %d\n", frame->GetSize().x, frame->GetSize().y);
     }
@@ -113,8 +113,24 @@ TEST(WindowPlacementChild, DISABLED_OneStart)
     setenv("HOME", home, 1);
     SerialPort::SetScanCandidates({std::string(port)});
     Frame* frame = new Frame(nullptr, wxID_ANY);
-    frame->Show();
-    wxTheApp->SetTopWindow(frame);
+    if (std::getenv(kChildMinimised))
+    {
+        // Started minimised (as a launcher or the window manager may ask):
+        // the window manager maps it as an icon; then the user restores it.
+        std::printf("unshown %d %d\n", frame->GetMinSize().x, frame->GetMinSize().y);
+        frame->Iconize(true);
+        frame->Show();
+        wxTheApp->SetTopWindow(frame);
+        EXPECT_TRUE(gui::PumpUntil([frame] { return frame->IsIconized(); }, std::chrono::seconds(5)));
+        gui::PumpUntil([] { return false; }, std::chrono::milliseconds(500));
+        std::printf("minimised %d %d\n", frame->GetMinSize().x, frame->GetMinSize().y);
+        frame->Iconize(false);
+    }
+    else
+    {
+        frame->Show();
+        wxTheApp->SetTopWindow(frame);
+    }
     EXPECT_TRUE(gui::WaitForPlacement(frame));
     if (const char* move = std::getenv(kChildMove))
     {
@@ -152,10 +168,13 @@ protected:
     // Starts the program in a process of its own; move is "x,y,w,h": the
     // user puts the window at x, y and gives it that size; session is what
     // the user then does (see RunSession).
-    Placement StartProgram(const std::string& move = std::string(), const std::string& session = std::string())
+    Placement StartProgram(const std::string& move = std::string(), const std::string& session = std::string(),
+                           bool minimised = false)
     {
         std::vector<std::pair<std::string, std::string>> env = {
             {kChildHome, home.utf8_str().data()}, {kChildPort, portPath.utf8_str().data()}};
+        if (minimised)
+            env.emplace_back(kChildMinimised, "1");
         if (!move.empty())
             env.emplace_back(kChildMove, move);
         if (!session.empty())
@@ -171,6 +190,8 @@ protected:
             std::sscanf(line.c_str(), "restored %d %d %d %d", &p.restoredWidth, &p.restoredHeight,
                         &p.restoredMinWidth, &p.restoredMinHeight);
             std::sscanf(line.c_str(), "shrunk %d %d", &p.shrunkWidth, &p.shrunkHeight);
+            std::sscanf(line.c_str(), "unshown %d %d", &p.unshownMinWidth, &p.unshownMinHeight);
+            std::sscanf(line.c_str(), "minimised %d %d", &p.minimisedMinWidth, &p.minimisedMinHeight);
         }
         EXPECT_EQ(status, 0) << output;
         EXPECT_GE(p.width, 0) << output;
@@ -253,6 +274,29 @@ TEST_F(WindowPlacementTest, ASecondStartPutsTheWindowWhereTheFirstLeftIt)
 }
 }
 
+TEST_F(WindowPlacementTest, AStartWhileMinimisedKeepsTheMinimumOfTheWindowWhenShown)
+{
+    const Placement first = StartProgram();
+    for (int start = 0; start < 2; ++start)
+    {
+        SCOPED_TRACE("minimised start " + std::to_string(start + 1));
+        const Placement minimised = StartProgram(std::string(), std::string(), true);
+        // An icon has no inside: while minimised the minimum stays the last
+        // one (what the pages need plus the bars, the frame being unknown
+        // before the first show), and once restored it is what every start
+        // shows.
+        EXPECT_GT(minimised.unshownMinWidth, 0);
+        EXPECT_EQ(minimised.minimisedMinWidth, minimised.unshownMinWidth);
+        EXPECT_EQ(minimised.minimisedMinHeight, minimised.unshownMinHeight);
+        EXPECT_EQ(minimised.minWidth, first.minWidth);
+        EXPECT_EQ(minimised.minHeight, first.minHeight);
+        EXPECT_EQ(minimised.width, first.width);
+        EXPECT_EQ(minimised.height, first.height);
+        EXPECT_EQ(Stored("WindowWidth"), std::to_string(first.width));
+        EXPECT_EQ(Stored("WindowHeight"), std::to_string(first.height));
+    }
+}
+
 namespace
 {
 // Every shown control of the page that is squeezed below the size it asks
@@ -296,10 +340,7 @@ TEST_F(WindowPlacementTest, AtTheMinimumSizeEveryControlOfEveryPageIsWhole)
     ASSERT_NE(CreateFrame(), nullptr);
     ASSERT_TRUE(gui::WaitForPlacement(frame));
     // Then the user makes it as small as the window manager lets them.
-    using ResizeFn = void (*)(void*, int, int);
-    auto resize = reinterpret_cast<ResizeFn>(dlsym(RTLD_DEFAULT, "gtk_window_resize"));
-    ASSERT_NE(resize, nullptr);
-    resize(frame->GetHandle(), 1, 1);
+    gtk_window_resize(GTK_WINDOW(frame->GetHandle()), 1, 1);
     ASSERT_TRUE(gui::WaitForPlacement(frame));
     EXPECT_EQ(frame->GetSize(), frame->GetMinSize());
 

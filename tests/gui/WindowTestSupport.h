@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 
 #include <wx/bookctrl.h>
 #include <wx/choice.h>
@@ -79,131 +79,89 @@ inline void Spin(wxSpinButton* button, int position)
     button->ProcessWindowEvent(event);
 }
 
-// One arrow step of a GTK spin button, as its arrows make it; false when the
-// toolkit's spin function cannot be reached.
-inline bool GtkArrow(wxWindow* spinButton, bool up)
+// One arrow step of a spin button or spin control, as its arrows make it.
+inline void Arrow(wxWindow* spin, bool up)
 {
-    using SpinFunction = void (*)(void*, int, double);
-    static SpinFunction spin = reinterpret_cast<SpinFunction>(dlsym(RTLD_DEFAULT, "gtk_spin_button_spin"));
-    if (!spin)
-        return false;
-    spin(spinButton->GetHandle(), up ? 0 : 1, 1.0);   // GTK_SPIN_STEP_FORWARD / BACKWARD
-    return true;
+    gtk_spin_button_spin(GTK_SPIN_BUTTON(spin->GetHandle()), up ? GTK_SPIN_STEP_FORWARD : GTK_SPIN_STEP_BACKWARD,
+                         1.0);
 }
-
-// One arrow step the way the toolkit makes it, when its spin function can be
-// reached; otherwise the same value change and event by hand.
-inline void Arrow(wxSpinButton* button, bool up)
-{
-    if (GtkArrow(button, up))
-        return;
-    int position = button->GetValue() + (up ? 1 : -1);
-    if (position < button->GetMin() || position > button->GetMax())
-        return;
-    Spin(button, position);
-}
-
-inline void Arrow(wxSpinCtrl* control, bool up)
-{
-    if (GtkArrow(control, up))
-        return;
-    control->SetValue(control->GetValue() + (up ? 1 : -1));
-    wxSpinEvent event(wxEVT_SPINCTRL, control->GetId());
-    event.SetEventObject(control);
-    event.SetPosition(control->GetValue());
-    control->ProcessWindowEvent(event);
-}
-
-// GDK's key event, as the library lays it out (no GTK headers are installed).
-struct GdkKeyEvent
-{
-    int type;
-    void* window;
-    signed char sendEvent;
-    unsigned int time;
-    unsigned int state;
-    unsigned int keyval;
-    int length;
-    char* string;
-    unsigned short hardwareKeycode;
-    unsigned char group;
-    unsigned int isModifier : 1;
-};
 
 // One key pressed and released on the keyboard, as the X server hands it
 // to the toolkit: the event goes through the toolkit's own dispatch to the
 // window that has the focus, so the control's key handling, its input
-// method and its key bindings (BackSpace) run as for a user. keyval is
-// GDK's: a printable ASCII character is its own keyval.
-inline bool PressKey(unsigned int keyval)
+// method and its key bindings (BackSpace, Ctrl+V) run as for a user.
+// keyval is GDK's (a printable ASCII character is its own); modifiers are
+// held down besides what the key's level needs (Shift).
+inline bool PressKey(unsigned int keyval, GdkModifierType modifiers = GdkModifierType(0))
 {
-    using PtrFn = void* (*)(void*);
-    using FreeFn = void (*)(void*);
-    struct KeymapKey
-    {
-        unsigned int keycode;
-        int group;
-        int level;
-    };
-    static auto eventNew = ToolkitFunction<void* (*)(int)>("gdk_event_new");
-    static auto eventFree = ToolkitFunction<FreeFn>("gdk_event_free");
-    static auto setDevice = ToolkitFunction<void (*)(void*, void*)>("gdk_event_set_device");
-    static auto display = ToolkitFunction<void* (*)()>("gdk_display_get_default");
-    static auto seat = ToolkitFunction<PtrFn>("gdk_display_get_default_seat");
-    static auto keyboard = ToolkitFunction<PtrFn>("gdk_seat_get_keyboard");
-    static auto keymap = ToolkitFunction<PtrFn>("gdk_keymap_get_for_display");
-    static auto entries = ToolkitFunction<int (*)(void*, unsigned int, void**, int*)>(
-        "gdk_keymap_get_entries_for_keyval");
-    static auto gfree = ToolkitFunction<FreeFn>("g_free");
-    static auto ref = ToolkitFunction<PtrFn>("g_object_ref");
-    static auto getWindow = ToolkitFunction<PtrFn>("gtk_widget_get_window");
-    static auto dispatch = ToolkitFunction<FreeFn>("gtk_main_do_event");
     wxWindow* focus = wxWindow::FindFocus();
     wxWindow* top = focus ? wxGetTopLevelParent(focus) : nullptr;
-    if (!eventNew || !eventFree || !setDevice || !display || !seat || !keyboard || !keymap || !entries
-        || !gfree || !ref || !getWindow || !dispatch || !top || !getWindow(top->GetHandle()))
+    GdkWindow* window = top ? gtk_widget_get_window(top->GetHandle()) : nullptr;
+    if (!window)
         return false;
+    GdkDisplay* display = gdk_window_get_display(window);
 
     // The key that gives this keyval on the server's keyboard map.
-    KeymapKey* keys = nullptr;
-    int count = 0;
-    if (!entries(keymap(display()), keyval, reinterpret_cast<void**>(&keys), &count) || count < 1)
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (!gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count)
+        || count < 1)
         return false;
-    const KeymapKey key = keys[0];
-    gfree(keys);
+    const GdkKeymapKey key = keys[0];
+    g_free(keys);
 
-    const int kKeyPress = 8, kKeyRelease = 9, kShiftMask = 1;
-    for (int type : { kKeyPress, kKeyRelease })
+    for (GdkEventType type : { GDK_KEY_PRESS, GDK_KEY_RELEASE })
     {
-        auto* event = static_cast<GdkKeyEvent*>(eventNew(type));
-        event->window = ref(getWindow(top->GetHandle()));    // the event owns a reference
-        event->state = key.level == 1 ? kShiftMask : 0;
-        event->keyval = keyval;
-        event->hardwareKeycode = static_cast<unsigned short>(key.keycode);
-        event->group = static_cast<unsigned char>(key.group);
-        setDevice(event, keyboard(seat(display())));
-        dispatch(event);
-        eventFree(event);
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window = GDK_WINDOW(g_object_ref(window));    // the event owns a reference
+        event->key.state = modifiers | (key.level == 1 ? GDK_SHIFT_MASK : 0);
+        event->key.keyval = keyval;
+        event->key.hardware_keycode = static_cast<guint16>(key.keycode);
+        event->key.group = static_cast<guint8>(key.group);
+        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+        gtk_main_do_event(event);
+        gdk_event_free(event);
     }
     return true;
 }
 
-// The user clicks into the control (its page first) and types: each
-// character a key, "\b" the BackSpace key. Nothing else happens between
-// the keys, as when the user types on.
-inline void TypeKeys(wxWindow* control, const std::string& keys)
+// The user clicks into the control, its page first.
+inline void ClickInto(wxWindow* control)
 {
     ASSERT_NE(control, nullptr);
     for (wxWindow* w = control; w && !w->IsTopLevel(); w = w->GetParent())
         if (auto* book = dynamic_cast<wxBookCtrlBase*>(w->GetParent()))
             book->SetSelection(book->FindPage(w));
     control->SetFocus();
-    Pump();
-    ASSERT_EQ(wxWindow::FindFocus(), control) << "the control did not take the focus";
-    const unsigned int kBackSpace = 0xff08;
+    // The toolkit learns of the focus from the X server, later on a loaded
+    // machine.
+    const bool focused = PumpUntil([control] { return wxWindow::FindFocus() == control; }, std::chrono::seconds(5));
+    ASSERT_TRUE(focused) << "the control did not take the focus";
+}
+
+// The user clicks into the control and types: each character a key, "\b"
+// the BackSpace key. Nothing else happens between the keys, as when the
+// user types on.
+inline void TypeKeys(wxWindow* control, const std::string& keys)
+{
+    ClickInto(control);
     for (char c : keys)
-        ASSERT_TRUE(PressKey(c == '\b' ? kBackSpace : static_cast<unsigned char>(c)))
-            << "the toolkit's key functions cannot be reached";
+        ASSERT_TRUE(PressKey(c == '\b' ? GDK_KEY_BackSpace : static_cast<unsigned char>(c)));
+}
+
+// The user copies text from elsewhere (another program's document), clicks
+// into the control, selects what it shows and pastes with Ctrl+V.
+inline void PasteOver(wxWindow* control, const std::string& copied)
+{
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), copied.c_str(), -1);
+    ClickInto(control);
+    if (auto* spin = dynamic_cast<wxSpinCtrl*>(control))
+        spin->SetSelection(-1, -1);
+    else if (auto* text = dynamic_cast<wxTextCtrl*>(control))
+        text->SelectAll();
+    ASSERT_TRUE(PressKey(GDK_KEY_v, GDK_CONTROL_MASK));
+    // The clipboard's text arrives through the X server.
+    PumpUntil([] { return false; }, std::chrono::milliseconds(200));
 }
 
 // The mnemonic of a command: its last two letters.
@@ -346,6 +304,27 @@ protected:
     {
         clock.ClearLog();
         return Run(wx7386UtilityFrame::ID_MENU_READ);
+    }
+
+    // The configuration of the last Read as a file without the lines that
+    // start with these prefixes.
+    wxString FileWithout(const std::vector<std::string>& prefixes)
+    {
+        const wxString full = home + "/full.7386";
+        EXPECT_TRUE(frame->m_Device.SaveConfigurationFile(full, "1.4", "now"));
+        const wxString path = home + "/partial.7386";
+        wxFFile out(path, "w");
+        size_t dropped = 0;
+        for (const std::string& line : ReadLines(full))
+        {
+            const bool drop = std::any_of(prefixes.begin(), prefixes.end(),
+                                          [&line](const std::string& p) { return line.rfind(p, 0) == 0; });
+            dropped += drop;
+            if (!drop)
+                out.Write(wxString(line) + "\n");
+        }
+        EXPECT_EQ(dropped, prefixes.size());
+        return path;
     }
 
     // Runs a Verify and returns the rows of the differences dialog, or the

@@ -6,6 +6,8 @@
 
 #include <wx/init.h>
 
+#include <string>
+
 namespace
 {
 class WxEnvironment : public ::testing::Environment
@@ -273,40 +275,35 @@ TEST_F(PortListTest, RescansKeepTheSelectionUnlessAskedToSelectTheFirst)
     EXPECT_EQ(0, m_interface.GetSerialPortIndex());
 }
 
-TEST_F(PortListTest, APortTheUserMayNotOpenIsNamedWithTheReasonAndWhatToDo)
+TEST_F(PortListTest, APortTheUserMayNotOpenIsNamedWithTheReasonAndWhatFitsTheDevice)
 {
-    PtyPair listed, forbidden, second, held;
-    ASSERT_TRUE(listed.Ok() && forbidden.Ok() && second.Ok() && held.Ok());
-    const wxString advice = ". On Debian, your user must be a member of the dialout group "
-                            "(sudo adduser $USER dialout, then log in again).";
-    const wxString why = wxString(forbidden.Path()) + ": Permission denied" + advice;
-    // Selected while it could be opened, then the user loses the right to it.
-    ASSERT_EQ(1, Scan({forbidden.Path()}, true));
+    PtyPair tried, other, held, listed;
+    ASSERT_TRUE(tried.Ok() && other.Ok() && held.Ok() && listed.Ok());
+    // Both listed while they could be opened, then the user loses the right.
+    ASSERT_EQ(2, Scan({tried.Path(), other.Path()}, true));
     EXPECT_EQ("", m_interface.GetUnavailablePortsText());
-    ASSERT_EQ(0, chmod(forbidden.Path().c_str(), UnprivilegedUser::ForbiddingMode()));
-    ASSERT_EQ(0, chmod(second.Path().c_str(), UnprivilegedUser::ForbiddingMode()));
+    ASSERT_EQ(0, chmod(tried.Path().c_str(), UnprivilegedUser::ForbiddingMode()));
+    ASSERT_EQ(0, chmod(other.Path().c_str(), UnprivilegedUser::ForbiddingMode()));
+    const std::string explanation = ": Permission denied." + UnprivilegedUser::OwnerGroupAndMode(tried.Path());
+    const std::string triedWhy = tried.Path() + explanation;
     {
         UnprivilegedUser user;
         ASSERT_TRUE(user.Ok());
+        // The port it tried, and only that one.
         EXPECT_FALSE(m_interface.Open());
-        EXPECT_EQ(why, m_interface.GetOpenFailure());
+        EXPECT_EQ(triedWhy, m_interface.GetOpenFailure().ToStdString());
 
-        // Scanned again it is not listed, but named with its reason; an
-        // open without a port names it too.
+        // Scanned again neither is listed, but both are named with their
+        // reason; ports with the same explanation share its line. An open
+        // without a port names none of them.
         SerialPortInterface fresh;
-        SerialPort::SetScanCandidates({forbidden.Path(), "/dev/ttyUSB_missing"});
+        SerialPort::SetScanCandidates({tried.Path(), "/dev/ttyUSB_missing", other.Path()});
         EXPECT_EQ(0, fresh.ScanForAvailableSerialPorts(true));
-        EXPECT_EQ(why, fresh.GetUnavailablePortsText());
+        EXPECT_EQ(tried.Path() + ", " + other.Path() + explanation, fresh.GetUnavailablePortsText().ToStdString());
         EXPECT_FALSE(fresh.Open());
-        EXPECT_EQ(why, fresh.GetOpenFailure());
-
-        // Ports with the same reason share its line.
-        SerialPort::SetScanCandidates({forbidden.Path(), second.Path()});
-        EXPECT_EQ(0, fresh.ScanForAvailableSerialPorts(true));
-        EXPECT_EQ(wxString(forbidden.Path()) + ", " + second.Path() + ": Permission denied" + advice,
-                  fresh.GetUnavailablePortsText());
+        EXPECT_EQ("No serial port is selected.", fresh.GetOpenFailure());
     }
-    // Another reason has a line of its own, without the advice.
+    // Another reason has a line of its own, without owner or advice.
     SerialPort holder;
     ASSERT_EQ(0, holder.Open(held.Path(), 9600, "8N1"));
     EXPECT_EQ(0, Scan({held.Path(), "/dev/ttyUSB_missing"}, false));
@@ -316,6 +313,53 @@ TEST_F(PortListTest, APortTheUserMayNotOpenIsNamedWithTheReasonAndWhatToDo)
     EXPECT_TRUE(m_interface.Open());
     EXPECT_EQ("", m_interface.GetOpenFailure());
     m_interface.Close();
+}
+
+// The advice to join a group only where joining it would open the device:
+// its group may read and write it, is not root's, and the user is not in it.
+TEST_F(PortListTest, TheAdviceOnAMissingPermissionFitsTheDevicesGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving the device another group needs root";
+    struct Row
+    {
+        const char* group;
+        mode_t mode;
+        const char* advice;     // null: owner, group and mode instead
+    };
+    const Row rows[] = {
+        {"dialout", 0660, " On Debian, your user must be a member of the dialout group "
+                          "(sudo adduser $USER dialout, then log in again)."},
+        // Another distribution's serial group, as the device shows it.
+        {"uucp", 0660, " On Debian, your user must be a member of the uucp group "
+                       "(sudo adduser $USER uucp, then log in again)."},
+        {"dialout", 0600, nullptr},     // the group may not open it either
+        {"dialout", 0640, nullptr},
+        {"root", 0660, nullptr},
+    };
+    for (const Row& row : rows)
+    {
+        const group* grp = getgrnam(row.group);
+        if (!grp)
+        {
+            ADD_FAILURE() << "no group " << row.group << " on this system";
+            continue;
+        }
+        PtyPair port;
+        ASSERT_TRUE(port.Ok());
+        ASSERT_EQ(1, Scan({port.Path()}, true));
+        ASSERT_EQ(0, chown(port.Path().c_str(), 0, grp->gr_gid));
+        ASSERT_EQ(0, chmod(port.Path().c_str(), row.mode));
+        const std::string why = port.Path() + ": Permission denied."
+                                + (row.advice ? row.advice : UnprivilegedUser::OwnerGroupAndMode(port.Path()));
+        UnprivilegedUser user;
+        ASSERT_TRUE(user.Ok());
+        EXPECT_FALSE(m_interface.Open());
+        EXPECT_EQ(why, m_interface.GetOpenFailure().ToStdString()) << row.group << " " << std::oct << row.mode;
+        SerialPortInterface fresh;
+        EXPECT_EQ(0, fresh.ScanForAvailableSerialPorts(true));
+        EXPECT_EQ(why, fresh.GetUnavailablePortsText().ToStdString()) << row.group << " " << std::oct << row.mode;
+    }
 }
 
 TEST_F(PortListTest, NamesBeyondIndex254AreNotHandedOut)

@@ -9,10 +9,12 @@
 #define UNPRIVILEGEDUSER_H
 
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,6 +62,22 @@ public:
             return true;
         why = "cannot become user 65534 (" + std::string(std::strerror(errno)) + ")";
         return false;
+    }
+
+    // What the program says after "Permission denied." of a device whose
+    // group would not help the user: its owner, group and mode.
+    static std::string OwnerGroupAndMode(const std::string& path)
+    {
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0)
+            return "(no such device)";
+        const passwd* user = getpwuid(info.st_uid);
+        const group* grp = getgrgid(info.st_gid);
+        char mode[8];
+        std::snprintf(mode, sizeof(mode), "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return " The device is owned by " + (user ? std::string(user->pw_name) : std::to_string(info.st_uid))
+               + ", group " + (grp ? std::string(grp->gr_name) : std::to_string(info.st_gid)) + ", mode " + mode
+               + ".";
     }
 
 private:
