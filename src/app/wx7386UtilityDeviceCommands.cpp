@@ -54,6 +54,7 @@ void wx7386UtilityFrame::OnDeviceCommand(wxCommandEvent& event)
     {
         m_eOperation = eOPERATION_VERIFY;
         title = _("Verifying Device Configuration");
+        m_ProgramValues = m_Device;
         m_Device.ResetSettings();
     }
     else if (id == ID_MENU_CLEAR_EVENTS || id == ID_TOOL_CLEAR_EVENTS)
@@ -238,6 +239,7 @@ void wx7386UtilityFrame::HandleWorkerEvent(const wxString& message, int percenta
             }
             else
                 ShowMessage(wxT("No Differences.\nDevice Settings match current program settings."));
+            RestoreProgramValues();
             break;
         }
         case eOPERATION_UPLOAD:
@@ -276,6 +278,13 @@ void wx7386UtilityFrame::ResetAfterFailure()
     EnableConfigurationCommands(false);
 }
 
+void wx7386UtilityFrame::RestoreProgramValues()
+{
+    // The clock's values served the comparison only: Save and Write go on
+    // with the program's, a setting without value among them.
+    static_cast<MyDeviceValues&>(m_Device) = m_ProgramValues;
+}
+
 void wx7386UtilityFrame::RunClosingSteps()
 {
     if (m_pProgressDialog)
@@ -285,6 +294,8 @@ void wx7386UtilityFrame::RunClosingSteps()
     }
     if (m_eOperation == eOPERATION_READ || m_eOperation == eOPERATION_UPLOAD)
         ResetAfterFailure();
+    else if (m_eOperation == eOPERATION_VERIFY)
+        RestoreProgramValues();
     wxWakeUpIdle();
     m_eOperation = eOPERATION_NONE;
     CloseIfRequested();

@@ -107,12 +107,7 @@ void wx7386UtilityFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
     EnableConfigurationCommands(false);
 
     const int accepted = m_Device.LoadConfigurationFile(path);
-    if (accepted == MyDevice::GetCommandCount(eOPERATION_READ) - 1)
-    {
-        SetAllDialogValues();
-        EnableConfigurationCommands(true);
-    }
-    else if (accepted == -2)
+    if (accepted == -2)
     {
         wxMessageBox(_("Incompatibale 7386 Configuration File Format"), wxEmptyString, wxICON_EXCLAMATION);
         m_Device.ResetSettings();
@@ -129,9 +124,9 @@ void wx7386UtilityFrame::OnOpen(wxCommandEvent& WXUNUSED(event))
     }
     else
     {
-        // After the values, so that every control of a partial file can be edited.
+        // A partial file as a complete one: the tabs enable what their
+        // rules enable for the values shown, as after a Read of them.
         SetAllDialogValues();
-        EnableAllControls(true);
         EnableConfigurationCommands(true);
     }
 }

@@ -167,6 +167,7 @@ private:
     void OnCloseRequestWhileBusy();
     void CloseIfRequested();
     void ResetAfterFailure();
+    void RestoreProgramValues();
     // Joins and frees a worker thread that has ended; false while one runs.
     bool ReleaseFinishedThread();
 
@@ -182,6 +183,9 @@ private:
     wxString m_strUserSerialPort;
     bool m_bAskingCancel;
     std::vector<HeldEvent> m_aHeldEvents;
+    // The program's values while a Verify reads the clock's into the model
+    // for the comparison; they are put back when the Verify ends.
+    MyDeviceValues m_ProgramValues;
     bool m_bClosing;
     // The user asked to close while a command ran: the window closes once
     // it has ended.

@@ -99,6 +99,9 @@ struct DstRule
 };
 
 // Pulse delay and width; for the alarm time mark m_nDays is the day of year.
+// The reset values of a delay's and a width's parts lie in their ranges, so
+// one never read or set is told apart by m_bHasValue; the alarm's day 0 lies
+// outside its range and tells by itself.
 struct PulseTime
 {
     int m_nDays;
@@ -106,6 +109,7 @@ struct PulseTime
     int m_nMinutes;
     int m_nSeconds;
     int m_nHundredths;
+    bool m_bHasValue = true;
 };
 
 struct OutputChannelConfig
@@ -146,11 +150,43 @@ struct FirmwareImage
 };
 // ---- end of firmware images ----
 
+// Everything the model holds about one clock: its settings and what it
+// reports about itself, the firmware images left out. A copy keeps the
+// program's values while a Verify reads the clock's into the model.
+struct MyDeviceValues
+{
+    // Fields, in the order the clock model lists them.
+    int m_nConnectedPort;       // clock port wired to the PC: 0 (COM 1), 1 (COM 2), -1 unknown
+    wxString m_strModel;
+
+    int m_nEventMode;
+    int m_nEventTimeReference;
+    int m_nFrontPanelBacklight;
+    int m_nFrontPanelKeypad;
+    int m_nSurveyMode;
+    int m_nCableDelay;
+    int m_nOutOfLockMode;
+    int m_nUnlockDelay;         // minutes
+
+    ComPortConfig m_aComPort[2];
+
+    int m_nDstMode;
+    DstRule m_aDstRule[2];
+
+    int m_nLocalOffsetHours;
+    int m_nLocalOffsetMinutes;
+
+    OutputChannelConfig m_aOutputChannel[2];
+
+    wxString m_strFirmwareVersion;
+    wxString m_strProcessor;
+};
+
 // Settings model of the connected clock. Every setting holds the value that
 // travels in the clock protocol: a choice as its zero-based index, a number
 // as itself. A value never read keeps its reset value, which for a choice
 // lies outside the choice's range.
-class MyDevice
+class MyDevice : public MyDeviceValues
 {
 public:
     // Ranges. Choices run from 0 to their count less one.
@@ -348,6 +384,14 @@ public:
     bool SetAlarmHundredths(int channel, int value);
     int GetAlarmHundredths(int channel) const;
 
+    // Whether a setting whose reset values lie in their ranges has a value:
+    // a pulse delay or width once read or set, an alarm time mark once its
+    // day is in range, a daylight-saving rule once its month, week or day is.
+    bool HasPulseDelay(int channel) const;
+    bool HasPulseWidth(int channel) const;
+    bool HasAlarmTime(int channel) const;
+    bool HasDstRule(int rule) const;
+
     // What the clock reports about itself
     bool SetModel(const wxString& model);               // "7386" only, any case
     wxString GetModel() const;
@@ -368,6 +412,10 @@ public:
     wxString GetCommand(int index, int kind) const;
     // Empty when the command draws no answer.
     wxString GetResponseHeader(int index, int kind) const;
+    // False for a write command whose settings all have no value, so that
+    // Write leaves the clock's own values for them; true for the one that
+    // carries no setting.
+    bool WriteCommandHasValue(int index) const;
     // One answer line ("header:value") into the model; true when the header
     // is known and the value passed every check. Fields before a failing
     // one stay stored.
@@ -424,7 +472,8 @@ public:
     wxString GetSaveFailure() const { return m_strSaveFailure; }
     int LoadConfigurationFile(const wxString& path);
     // The setting lines of a file, each in the syntax of the clock's answer
-    // to its read command: 31, or 30 without an out-of-lock mode.
+    // to its read command: 31, less the out-of-lock line and the pulse delay
+    // and width lines of a setting without value.
     std::vector<wxString> GetSettingLines() const;
     // The values of the "LT" and "LK" lines: a setting never read, or half
     // read by a refused line, is written so that it reads back the same to
@@ -442,32 +491,6 @@ public:
     // false after a reported error or a stop request of pThread.
     bool GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eOperation,
                        wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler, wxThread* pThread);
-
-    // Fields, in the order the clock model lists them.
-    int m_nConnectedPort;       // clock port wired to the PC: 0 (COM 1), 1 (COM 2), -1 unknown
-    wxString m_strModel;
-
-    int m_nEventMode;
-    int m_nEventTimeReference;
-    int m_nFrontPanelBacklight;
-    int m_nFrontPanelKeypad;
-    int m_nSurveyMode;
-    int m_nCableDelay;
-    int m_nOutOfLockMode;
-    int m_nUnlockDelay;         // minutes
-
-    ComPortConfig m_aComPort[2];
-
-    int m_nDstMode;
-    DstRule m_aDstRule[2];
-
-    int m_nLocalOffsetHours;
-    int m_nLocalOffsetMinutes;
-
-    OutputChannelConfig m_aOutputChannel[2];
-
-    wxString m_strFirmwareVersion;
-    wxString m_strProcessor;
 
     // Firmware images and upload (see DeviceFirmwareImage.cpp, DeviceFirmwareUpload.cpp)
     // Bounds of what a firmware file may hold: a whole image in records of

@@ -100,6 +100,33 @@ const char* const kWriteTable[] = {
 
 const int kWriteOtherPortIndex = 30;
 
+// The port whose line settings the write command at index carries: the
+// other port's first, then the connected port's.
+int LineSettingsPort(int index, int connectedPort)
+{
+    if (index == kWriteOtherPortIndex)
+        return connectedPort == 0 ? 1 : 0;
+    return connectedPort;
+}
+
+// What a template names: its mnemonic (the last two characters, letter
+// case counting), the channel or port digit in front of it (a non-digit
+// reads as 0), and its first character, which tells the daylight-saving and
+// YB commands apart.
+struct TemplateParts
+{
+    wxString mnemonic;
+    int channel;
+    wxUniChar first;
+};
+
+TemplateParts SplitTemplate(const wxString& strTemplate)
+{
+    const wxUniChar digit = strTemplate[strTemplate.length() - 3];
+    const int channel = (digit >= '0' && digit <= '9') ? static_cast<int>(digit.GetValue() - '0') : 0;
+    return { strTemplate.Right(2), channel, strTemplate[0] };
+}
+
 template <typename T, std::size_t N>
 constexpr int CountOf(const T (&)[N])
 {
@@ -279,6 +306,15 @@ bool StoreInOrder(std::initializer_list<FieldStore> fields)
     return true;
 }
 
+// A pulse time whose line was accepted whole has a value; one refused part
+// way keeps what it had.
+bool MarkRead(PulseTime& time, bool accepted)
+{
+    if (accepted)
+        time.m_bHasValue = true;
+    return accepted;
+}
+
 void ReadTokens(const std::vector<wxString>& tokens, std::initializer_list<size_t> which,
                 long long* values)
 {
@@ -351,11 +387,10 @@ wxString MyDevice::GetCommand(int index, int kind) const
     if (strTemplate.Find('%') == wxNOT_FOUND)
         return strTemplate;
 
-    const size_t length = strTemplate.length();
-    const wxString mnemonic = strTemplate.Right(2);
-    const wxUniChar digit = strTemplate[length - 3];
-    const int channel = (digit >= '0' && digit <= '9') ? digit.GetValue() - '0' : 0;
-    const wxUniChar first = strTemplate[0];
+    const TemplateParts parts = SplitTemplate(strTemplate);
+    const wxString& mnemonic = parts.mnemonic;
+    const int channel = parts.channel;
+    const wxUniChar first = parts.first;
 
     if (mnemonic == "PM")
         return FillTemplate(tmpl, { GetPulseMode(channel) });
@@ -416,15 +451,74 @@ wxString MyDevice::GetCommand(int index, int kind) const
     {
         if (first != '2')
             return FillTemplate(tmpl, { m_nConnectedPort });
-        int port = m_nConnectedPort;
-        if (index == kWriteOtherPortIndex)
-            port = (m_nConnectedPort == 0) ? 1 : 0;
+        const int port = LineSettingsPort(index, m_nConnectedPort);
         if (!ValidIndex(port))
             return FillTemplate(tmpl, { -1, -1, -1, -1, port });
         return FillTemplate(tmpl, { GetComBaudRate(port), GetComDataBits(port),
                                     GetComStopBits(port), GetComParity(port), port });
     }
     return wxString();
+}
+
+bool MyDevice::WriteCommandHasValue(int index) const
+{
+    if (index < 0 || index >= CountOf(kWriteTable))
+        return false;
+    const TemplateParts parts = SplitTemplate(wxString::FromAscii(kWriteTable[index]));
+    const wxString& mnemonic = parts.mnemonic;
+    const int channel = parts.channel;
+    auto chosen = [](int value) { return value >= 0; };
+
+    if (mnemonic == "PM")
+        return chosen(GetPulseMode(channel));
+    if (mnemonic == "PT")
+        return chosen(GetPulseType(channel));
+    if (mnemonic == "PP")
+        return chosen(GetPulsePolarity(channel));
+    if (mnemonic == "PS")
+        return chosen(GetPulseTimeReference(channel));
+    if (mnemonic == "PD")
+        return HasPulseDelay(channel);
+    if (mnemonic == "PW")
+        return HasPulseWidth(channel);
+    if (mnemonic == "AL")
+        return HasAlarmTime(channel);
+    if (mnemonic == "PF")
+        return InRange(GetPulseFrequency(eOUTPUTCHANNEL_B), PULSEFREQUENCY_MIN, PULSEFREQUENCY_MAX);
+    if (mnemonic == "DT")
+        return parts.first == '1' ? chosen(GetDstMode()) : HasDstRule(parts.first == '2' ? 0 : 1);
+    if (mnemonic == "LT")
+        return InRange(m_nLocalOffsetHours, LOCALOFFSETHOURS_MIN, LOCALOFFSETHOURS_MAX)
+            || InRange(m_nLocalOffsetMinutes, LOCALOFFSETMINUTES_MIN, LOCALOFFSETMINUTES_MAX);
+    if (mnemonic == "LK")
+        return chosen(GetOutOfLockMode()) || InRange(m_nUnlockDelay, UNLOCKDELAY_MIN, UNLOCKDELAY_MAX);
+    if (mnemonic == "EV")
+        return chosen(GetEventMode());
+    if (mnemonic == "TA")
+        return chosen(GetEventTimeReference());
+    if (mnemonic == "DA")
+        return InRange(m_nCableDelay, CABLEDELAY_MIN, CABLEDELAY_MAX);
+    if (mnemonic == "SS")
+        return chosen(GetSurveyMode());
+    if (mnemonic == "FP")
+        return chosen(GetFrontPanelKeypad()) || chosen(GetFrontPanelBacklight());
+    if (mnemonic == "IR")
+        return chosen(GetIrigMode(channel)) || chosen(GetIrigTimeReference(channel));
+    if (mnemonic == "BR")
+        return chosen(GetBroadcastType(channel))
+            || InRange(m_aComPort[channel].m_nBroadcastRate, BROADCASTRATE_MIN, BROADCASTRATE_MAX)
+            || chosen(GetBroadcastTimeReference(channel));
+    if (mnemonic == "YB")
+    {
+        // The connected port's own command carries no setting.
+        if (parts.first != '2')
+            return true;
+        const int port = LineSettingsPort(index, m_nConnectedPort);
+        return ValidIndex(port)
+            && (chosen(GetComBaudRate(port)) || chosen(GetComDataBits(port)) || chosen(GetComStopBits(port))
+                || chosen(GetComParity(port)));
+    }
+    return true;
 }
 
 namespace
@@ -637,19 +731,20 @@ bool MyDevice::ParseResponseString(const wxString& response)
         t.m_nMinutes = static_cast<int>((v / kHundredthsPerMinute) % 60);
         t.m_nSeconds = static_cast<int>((v / kHundredthsPerSecond) % 60);
         t.m_nHundredths = static_cast<int>(v % 100);
+        t.m_bHasValue = true;
         return true;
     }
     case eANSWER_PW:
     {
         const long long v = ReadNumber(value);
         PulseTime& t = m_aOutputChannel[channel].m_tPulseWidth;
-        return StoreInOrder({
+        return MarkRead(t, StoreInOrder({
             { v / kHundredthsPerDay, PULSEDAYS_MIN, PULSEDAYS_MAX, &t.m_nDays },
             { (v / kHundredthsPerHour) % 24, 0, INT_MAX, &t.m_nHours },
             { (v / kHundredthsPerMinute) % 60, 0, INT_MAX, &t.m_nMinutes },
             { (v / kHundredthsPerSecond) % 60, 0, INT_MAX, &t.m_nSeconds },
             { v % 100, 0, INT_MAX, &t.m_nHundredths },
-        });
+        }));
     }
     case eANSWER_AL:
     {

@@ -104,8 +104,11 @@ std::vector<wxString> MyDevice::GetSettingLines() const
         lines.push_back(wxString::Format("PT%c:%d", letter, GetPulseType(channel)));
         lines.push_back(wxString::Format("PP%c:%d", letter, GetPulsePolarity(channel)));
         lines.push_back(wxString::Format("PS%c:%d", letter, GetPulseTimeReference(channel)));
-        lines.push_back(wxString::Format("PD%c:%lld", letter, PulseTimeTotal(c.m_tPulseDelay)));
-        lines.push_back(wxString::Format("PW%c:%lld", letter, PulseTimeTotal(c.m_tPulseWidth)));
+        // Every total reads back as a time, so one never read has no line.
+        if (HasPulseDelay(channel))
+            lines.push_back(wxString::Format("PD%c:%lld", letter, PulseTimeTotal(c.m_tPulseDelay)));
+        if (HasPulseWidth(channel))
+            lines.push_back(wxString::Format("PW%c:%lld", letter, PulseTimeTotal(c.m_tPulseWidth)));
         const PulseTime& a = c.m_tAlarmTime;
         lines.push_back(wxString::Format("AL%c:%03d H:%02d M:%02d S:%02d.%02d", letter, a.m_nDays,
                                        a.m_nHours, a.m_nMinutes, a.m_nSeconds, a.m_nHundredths));

@@ -9,6 +9,7 @@
 #include <wx/thread.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -191,16 +192,25 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
         return eANSWER_FAILED;
     };
 
-    bool bResult = true;
+    // A write command whose settings all have no value is not sent, so the
+    // clock keeps its own; the progress counts the commands that are sent.
+    std::vector<int> aCommands;
     for (int i = 0; i < nCount; ++i)
+        if (eOperation != eOPERATION_WRITE || WriteCommandHasValue(i))
+            aCommands.push_back(i);
+    const int nSending = static_cast<int>(aCommands.size());
+
+    bool bResult = true;
+    for (int nDone = 0; nDone < nSending; ++nDone)
     {
+        const int i = aCommands[nDone];
         if (eOperation == eOPERATION_ESTABLISH)
         {
             SetPayload(pEvent, wxString::Format(_("%s"), strLabel), 0, eWORKERSTATUS_STEP);
         }
         else
         {
-            const int nPercentage = i * 100 / nCount;
+            const int nPercentage = nDone * 100 / nSending;
             SetPayload(pEvent, wxString::Format(_("%s %d%%"), strLabel, nPercentage), nPercentage,
                        eWORKERSTATUS_PROGRESS);
         }

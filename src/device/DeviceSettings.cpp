@@ -121,17 +121,27 @@ constexpr int CountOf(const char* const (&)[N])
     }
 
 #define DEVICE_INDEXED_NUMBER(Name, array, member, low, high, badIndex)        \
+    DEVICE_INDEXED_NUMBER_STORING(Name, array, member, low, high, badIndex, )
+
+// The same, with a statement run once a value is stored.
+#define DEVICE_INDEXED_NUMBER_STORING(Name, array, member, low, high, badIndex, stored) \
     bool MyDevice::Set##Name(int index, int value)                             \
     {                                                                          \
         if (!ValidIndex(index) || !InRange(value, low, high))                  \
             return false;                                                      \
         array[index].member = value;                                           \
+        stored                                                                 \
         return true;                                                           \
     }                                                                          \
     int MyDevice::Get##Name(int index) const                                   \
     {                                                                          \
         return ValidIndex(index) ? array[index].member : (badIndex);           \
     }
+
+// A part of the pulse delay or width: storing it gives the whole time a value.
+#define DEVICE_PULSETIME_NUMBER(Name, time, part, low, high)                   \
+    DEVICE_INDEXED_NUMBER_STORING(Name, m_aOutputChannel, time.part, low, high, 0, \
+                                  m_aOutputChannel[index].time.m_bHasValue = true;)
 
 MyDevice::MyDevice()
 {
@@ -181,6 +191,7 @@ void MyDevice::ResetSettings()
     m_nLocalOffsetHours = RESET_UNSET;
     m_nLocalOffsetMinutes = RESET_UNSET;
 
+    const PulseTime none = { 0, 0, 0, 0, 0, false };
     const PulseTime zero = { 0, 0, 0, 0, 0 };
     for (OutputChannelConfig& channel : m_aOutputChannel)
     {
@@ -191,8 +202,8 @@ void MyDevice::ResetSettings()
         channel.m_nPulsePolarity = RESET_CHOICE;
         channel.m_nPulseTimeReference = RESET_CHOICE;
         channel.m_nPulseFrequency = 0;
-        channel.m_tPulseDelay = zero;
-        channel.m_tPulseWidth = zero;
+        channel.m_tPulseDelay = none;
+        channel.m_tPulseWidth = none;
         // Day 0 is outside 1..366: the alarm has not been read.
         channel.m_tAlarmTime = zero;
     }
@@ -242,27 +253,27 @@ DEVICE_INDEXED_CHOICE(PulsePolarity, m_aOutputChannel, m_nPulsePolarity, kPolari
 DEVICE_INDEXED_CHOICE(PulseTimeReference, m_aOutputChannel, m_nPulseTimeReference,
                       kTimeReferenceTexts)
 
-DEVICE_INDEXED_NUMBER(PulseDelayDays, m_aOutputChannel, m_tPulseDelay.m_nDays,
-                      PULSEDAYS_MIN, PULSEDAYS_MAX, 0)
-DEVICE_INDEXED_NUMBER(PulseDelayHours, m_aOutputChannel, m_tPulseDelay.m_nHours,
-                      PULSEHOURS_MIN, PULSEHOURS_MAX, 0)
-DEVICE_INDEXED_NUMBER(PulseDelayMinutes, m_aOutputChannel, m_tPulseDelay.m_nMinutes,
-                      PULSEMINUTES_MIN, PULSEMINUTES_MAX, 0)
-DEVICE_INDEXED_NUMBER(PulseDelaySeconds, m_aOutputChannel, m_tPulseDelay.m_nSeconds,
-                      PULSESECONDS_MIN, PULSESECONDS_MAX, 0)
-DEVICE_INDEXED_NUMBER(PulseDelayHundredths, m_aOutputChannel, m_tPulseDelay.m_nHundredths,
-                      PULSEHUNDREDTHS_MIN, PULSEHUNDREDTHS_MAX, 0)
+DEVICE_PULSETIME_NUMBER(PulseDelayDays, m_tPulseDelay, m_nDays,
+                        PULSEDAYS_MIN, PULSEDAYS_MAX)
+DEVICE_PULSETIME_NUMBER(PulseDelayHours, m_tPulseDelay, m_nHours,
+                        PULSEHOURS_MIN, PULSEHOURS_MAX)
+DEVICE_PULSETIME_NUMBER(PulseDelayMinutes, m_tPulseDelay, m_nMinutes,
+                        PULSEMINUTES_MIN, PULSEMINUTES_MAX)
+DEVICE_PULSETIME_NUMBER(PulseDelaySeconds, m_tPulseDelay, m_nSeconds,
+                        PULSESECONDS_MIN, PULSESECONDS_MAX)
+DEVICE_PULSETIME_NUMBER(PulseDelayHundredths, m_tPulseDelay, m_nHundredths,
+                        PULSEHUNDREDTHS_MIN, PULSEHUNDREDTHS_MAX)
 
-DEVICE_INDEXED_NUMBER(PulseWidthDays, m_aOutputChannel, m_tPulseWidth.m_nDays,
-                      PULSEDAYS_MIN, PULSEDAYS_MAX, 0)
-DEVICE_INDEXED_NUMBER(PulseWidthHours, m_aOutputChannel, m_tPulseWidth.m_nHours,
-                      PULSEHOURS_MIN, PULSEHOURS_MAX, 0)
-DEVICE_INDEXED_NUMBER(PulseWidthMinutes, m_aOutputChannel, m_tPulseWidth.m_nMinutes,
-                      PULSEMINUTES_MIN, PULSEMINUTES_MAX, 0)
-DEVICE_INDEXED_NUMBER(PulseWidthSeconds, m_aOutputChannel, m_tPulseWidth.m_nSeconds,
-                      PULSESECONDS_MIN, PULSESECONDS_MAX, 0)
-DEVICE_INDEXED_NUMBER(PulseWidthHundredths, m_aOutputChannel, m_tPulseWidth.m_nHundredths,
-                      PULSEHUNDREDTHS_MIN, PULSEHUNDREDTHS_MAX, 0)
+DEVICE_PULSETIME_NUMBER(PulseWidthDays, m_tPulseWidth, m_nDays,
+                        PULSEDAYS_MIN, PULSEDAYS_MAX)
+DEVICE_PULSETIME_NUMBER(PulseWidthHours, m_tPulseWidth, m_nHours,
+                        PULSEHOURS_MIN, PULSEHOURS_MAX)
+DEVICE_PULSETIME_NUMBER(PulseWidthMinutes, m_tPulseWidth, m_nMinutes,
+                        PULSEMINUTES_MIN, PULSEMINUTES_MAX)
+DEVICE_PULSETIME_NUMBER(PulseWidthSeconds, m_tPulseWidth, m_nSeconds,
+                        PULSESECONDS_MIN, PULSESECONDS_MAX)
+DEVICE_PULSETIME_NUMBER(PulseWidthHundredths, m_tPulseWidth, m_nHundredths,
+                        PULSEHUNDREDTHS_MIN, PULSEHUNDREDTHS_MAX)
 
 DEVICE_INDEXED_NUMBER(AlarmDayOfYear, m_aOutputChannel, m_tAlarmTime.m_nDays,
                       ALARMDAYOFYEAR_MIN, ALARMDAYOFYEAR_MAX, 1)
@@ -274,6 +285,27 @@ DEVICE_INDEXED_NUMBER(AlarmSeconds, m_aOutputChannel, m_tAlarmTime.m_nSeconds,
                       PULSESECONDS_MIN, PULSESECONDS_MAX, 0)
 DEVICE_INDEXED_NUMBER(AlarmHundredths, m_aOutputChannel, m_tAlarmTime.m_nHundredths,
                       PULSEHUNDREDTHS_MIN, PULSEHUNDREDTHS_MAX, 0)
+
+bool MyDevice::HasPulseDelay(int channel) const
+{
+    return ValidIndex(channel) && m_aOutputChannel[channel].m_tPulseDelay.m_bHasValue;
+}
+
+bool MyDevice::HasPulseWidth(int channel) const
+{
+    return ValidIndex(channel) && m_aOutputChannel[channel].m_tPulseWidth.m_bHasValue;
+}
+
+bool MyDevice::HasAlarmTime(int channel) const
+{
+    return ValidIndex(channel)
+        && InRange(m_aOutputChannel[channel].m_tAlarmTime.m_nDays, ALARMDAYOFYEAR_MIN, ALARMDAYOFYEAR_MAX);
+}
+
+bool MyDevice::HasDstRule(int rule) const
+{
+    return GetDstMonth(rule) >= 0 || GetDstWeek(rule) >= 0 || GetDstDayOfWeek(rule) >= 0;
+}
 
 // The output mode has a range of its own per channel.
 int MyDevice::GetPulseModeCount(int channel) const

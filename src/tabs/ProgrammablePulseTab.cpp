@@ -376,6 +376,10 @@ ProgrammablePulseTab::ProgrammablePulseTab(wxWindow* parent, wxWindowID, const w
         order[i]->MoveAfterInTabOrder(order[i - 1]);
 
     m_irigGroup.Add(m_pIrigModeChoice).Add(m_pIrigTimeReferenceChoice);
+    m_widthGroup.Add(m_pWidthDaysSpin).Add(m_pWidthHoursSpin).Add(m_pWidthMinutes).Add(m_pWidthSeconds)
+        .Add(m_pWidthHundredths);
+    m_delayGroup.Add(m_pDelayDaysSpin).Add(m_pDelayHoursSpin).Add(m_pDelayMinutes).Add(m_pDelaySeconds)
+        .Add(m_pDelayHundredths);
     m_alarmGroup.Add(m_pAlarmDaySpin).Add(m_pAlarmHoursSpin).Add(m_pAlarmMinutes).Add(m_pAlarmSeconds)
         .Add(m_pAlarmHundredths);
 }
@@ -493,8 +497,8 @@ void ProgrammablePulseTab::SetDeviceInterface(MyDevice* device)
 
 void ProgrammablePulseTab::EnableControls(unsigned int mask)
 {
-    // After a partial file the main window enables every tab; here that must
-    // not take away what the rules enabled for the loaded mode and type.
+    // The main window's enable flag enables what the rules enable for the
+    // loaded mode and type, never more.
     if (mask == ePULSECONTROL_MODE && m_pDevice && m_eOutputChannel != eOUTPUTCHANNEL_UNDEFINED)
         ApplyModeRule();
     else
@@ -612,6 +616,9 @@ void ProgrammablePulseTab::SetDialogValues()
     m_pWidthMinutes->SetValue(d->GetPulseWidthMinutes(channel));
     m_pWidthSeconds->SetValue(d->GetPulseWidthSeconds(channel));
     m_pWidthHundredths->SetValue(d->GetPulseWidthHundredths(channel));
+    // A time the model has no value for shows none in any of its fields.
+    if (!d->HasPulseWidth(channel))
+        m_widthGroup.ShowNoValue();
 
     if (m_eOutputChannel == eOUTPUTCHANNEL_B)
     {
@@ -625,12 +632,16 @@ void ProgrammablePulseTab::SetDialogValues()
     m_pDelayMinutes->SetValue(d->GetPulseDelayMinutes(channel));
     m_pDelaySeconds->SetValue(d->GetPulseDelaySeconds(channel));
     m_pDelayHundredths->SetValue(d->GetPulseDelayHundredths(channel));
+    if (!d->HasPulseDelay(channel))
+        m_delayGroup.ShowNoValue();
 
     m_pAlarmDaySpin->SetModelValue(d->GetAlarmDayOfYear(channel));
     m_pAlarmHoursSpin->SetModelValue(d->GetAlarmHours(channel));
     m_pAlarmMinutes->SetValue(d->GetAlarmMinutes(channel));
     m_pAlarmSeconds->SetValue(d->GetAlarmSeconds(channel));
     m_pAlarmHundredths->SetValue(d->GetAlarmHundredths(channel));
+    if (!d->HasAlarmTime(channel))
+        m_alarmGroup.ShowNoValue();
 
     ApplyModeRule();
 }
@@ -642,10 +653,14 @@ void ProgrammablePulseTab::GetDialogValues()
     CommitTypedValues();
     const int channel = m_eOutputChannel;
     MyDevice* d = m_pDevice;
-    // A spin control still holding a value the model never had leaves the setting unset.
+    // A control still holding no value leaves the setting without one.
     auto store = [channel](SettingSpinCtrl* spin, bool (MyDevice::*setter)(int, int), MyDevice* device) {
         if (!spin->IsUnset())
             (device->*setter)(channel, spin->GetValue());
+    };
+    auto storeField = [channel](TimeField* field, bool (MyDevice::*setter)(int, int), MyDevice* device) {
+        if (!field->IsUnset())
+            (device->*setter)(channel, field->GetValue());
     };
 
     d->SetPulseMode(channel, m_pModeChoice->GetSelection());
@@ -655,9 +670,9 @@ void ProgrammablePulseTab::GetDialogValues()
 
     store(m_pWidthDaysSpin, &MyDevice::SetPulseWidthDays, d);
     store(m_pWidthHoursSpin, &MyDevice::SetPulseWidthHours, d);
-    d->SetPulseWidthMinutes(channel, m_pWidthMinutes->GetValue());
-    d->SetPulseWidthSeconds(channel, m_pWidthSeconds->GetValue());
-    d->SetPulseWidthHundredths(channel, m_pWidthHundredths->GetValue());
+    storeField(m_pWidthMinutes, &MyDevice::SetPulseWidthMinutes, d);
+    storeField(m_pWidthSeconds, &MyDevice::SetPulseWidthSeconds, d);
+    storeField(m_pWidthHundredths, &MyDevice::SetPulseWidthHundredths, d);
 
     if (m_eOutputChannel == eOUTPUTCHANNEL_B)
     {
@@ -668,15 +683,15 @@ void ProgrammablePulseTab::GetDialogValues()
 
     store(m_pDelayDaysSpin, &MyDevice::SetPulseDelayDays, d);
     store(m_pDelayHoursSpin, &MyDevice::SetPulseDelayHours, d);
-    d->SetPulseDelayMinutes(channel, m_pDelayMinutes->GetValue());
-    d->SetPulseDelaySeconds(channel, m_pDelaySeconds->GetValue());
-    d->SetPulseDelayHundredths(channel, m_pDelayHundredths->GetValue());
+    storeField(m_pDelayMinutes, &MyDevice::SetPulseDelayMinutes, d);
+    storeField(m_pDelaySeconds, &MyDevice::SetPulseDelaySeconds, d);
+    storeField(m_pDelayHundredths, &MyDevice::SetPulseDelayHundredths, d);
 
     store(m_pAlarmDaySpin, &MyDevice::SetAlarmDayOfYear, d);
     store(m_pAlarmHoursSpin, &MyDevice::SetAlarmHours, d);
-    d->SetAlarmMinutes(channel, m_pAlarmMinutes->GetValue());
-    d->SetAlarmSeconds(channel, m_pAlarmSeconds->GetValue());
-    d->SetAlarmHundredths(channel, m_pAlarmHundredths->GetValue());
+    storeField(m_pAlarmMinutes, &MyDevice::SetAlarmMinutes, d);
+    storeField(m_pAlarmSeconds, &MyDevice::SetAlarmSeconds, d);
+    storeField(m_pAlarmHundredths, &MyDevice::SetAlarmHundredths, d);
 }
 
 void ProgrammablePulseTab::CompareControlValues(wxArrayString& lines)
@@ -689,15 +704,16 @@ void ProgrammablePulseTab::CompareControlValues(wxArrayString& lines)
     MyDevice* d = m_pDevice;
     // A spin control that shows no value compares as none, never as the
     // model's; a model value it could not show counts as none as well.
-    auto compareTime = [&](const wxString& format, SettingSpinCtrl* daysSpin, SettingSpinCtrl* hoursSpin,
-                           TimeField* minutes, TimeField* seconds, TimeField* hundredths, int deviceDays,
-                           int deviceHours, int deviceMinutes, int deviceSeconds, int deviceHundredths) {
+    auto compareTime = [&](const wxString& format, const SettingGroup& group, SettingSpinCtrl* daysSpin,
+                           SettingSpinCtrl* hoursSpin, TimeField* minutes, TimeField* seconds, TimeField* hundredths,
+                           bool deviceHasValue, int deviceDays, int deviceHours, int deviceMinutes,
+                           int deviceSeconds, int deviceHundredths) {
         wxString programText;
-        if (!daysSpin->IsUnset() && !hoursSpin->IsUnset())
+        if (!group.LacksValue())
             programText = PulseTimeText(daysSpin->GetValue(), hoursSpin->GetValue(), minutes->GetValue(),
                                         seconds->GetValue(), hundredths->GetValue());
         wxString deviceText;
-        if (daysSpin->IsInRange(deviceDays) && hoursSpin->IsInRange(deviceHours))
+        if (deviceHasValue && daysSpin->IsInRange(deviceDays) && hoursSpin->IsInRange(deviceHours))
             deviceText = PulseTimeText(deviceDays, deviceHours, deviceMinutes, deviceSeconds, deviceHundredths);
         if (programText != deviceText)
             lines.Add(wxString::Format(format, letter, programText, deviceText));
@@ -754,16 +770,16 @@ void ProgrammablePulseTab::CompareControlValues(wxArrayString& lines)
                                        ChoiceText(d, &MyDevice::GetIrigTimeReferenceString, eOUTPUTCHANNEL_B, device)));
     }
 
-    compareTime(_("Programmable Pulse %c Width\t%s\t%s"), m_pWidthDaysSpin, m_pWidthHoursSpin, m_pWidthMinutes,
-                m_pWidthSeconds, m_pWidthHundredths, d->GetPulseWidthDays(channel), d->GetPulseWidthHours(channel),
-                d->GetPulseWidthMinutes(channel), d->GetPulseWidthSeconds(channel),
-                d->GetPulseWidthHundredths(channel));
-    compareTime(_("Programmable Pulse %c Delay\t%s\t%s"), m_pDelayDaysSpin, m_pDelayHoursSpin, m_pDelayMinutes,
-                m_pDelaySeconds, m_pDelayHundredths, d->GetPulseDelayDays(channel), d->GetPulseDelayHours(channel),
-                d->GetPulseDelayMinutes(channel), d->GetPulseDelaySeconds(channel),
-                d->GetPulseDelayHundredths(channel));
-    compareTime(_("Programmable Pulse %c Alarm Time Mark\t%s\t%s"), m_pAlarmDaySpin, m_pAlarmHoursSpin,
-                m_pAlarmMinutes, m_pAlarmSeconds, m_pAlarmHundredths, d->GetAlarmDayOfYear(channel),
-                d->GetAlarmHours(channel), d->GetAlarmMinutes(channel), d->GetAlarmSeconds(channel),
-                d->GetAlarmHundredths(channel));
+    compareTime(_("Programmable Pulse %c Width\t%s\t%s"), m_widthGroup, m_pWidthDaysSpin, m_pWidthHoursSpin,
+                m_pWidthMinutes, m_pWidthSeconds, m_pWidthHundredths, d->HasPulseWidth(channel),
+                d->GetPulseWidthDays(channel), d->GetPulseWidthHours(channel), d->GetPulseWidthMinutes(channel),
+                d->GetPulseWidthSeconds(channel), d->GetPulseWidthHundredths(channel));
+    compareTime(_("Programmable Pulse %c Delay\t%s\t%s"), m_delayGroup, m_pDelayDaysSpin, m_pDelayHoursSpin,
+                m_pDelayMinutes, m_pDelaySeconds, m_pDelayHundredths, d->HasPulseDelay(channel),
+                d->GetPulseDelayDays(channel), d->GetPulseDelayHours(channel), d->GetPulseDelayMinutes(channel),
+                d->GetPulseDelaySeconds(channel), d->GetPulseDelayHundredths(channel));
+    compareTime(_("Programmable Pulse %c Alarm Time Mark\t%s\t%s"), m_alarmGroup, m_pAlarmDaySpin,
+                m_pAlarmHoursSpin, m_pAlarmMinutes, m_pAlarmSeconds, m_pAlarmHundredths, d->HasAlarmTime(channel),
+                d->GetAlarmDayOfYear(channel), d->GetAlarmHours(channel), d->GetAlarmMinutes(channel),
+                d->GetAlarmSeconds(channel), d->GetAlarmHundredths(channel));
 }

@@ -192,6 +192,8 @@ private:
     void CommitTypedValues();
     void ApplyEnableMask(unsigned int mask);
     void ApplyModeRule();
+    // The mask bits of the times that have no value, which no rule gives one.
+    unsigned int TimesWithoutValue() const;
     // The delay row label while the type is Seconds Per Pulse.
     static wxString PulsePeriodLabel() { return wxT("Pulse Period:"); }
 
@@ -207,8 +209,10 @@ private:
     wxBoxSizer* m_pPointColumn;
 
     // One write command each: output B's IRIG mode and time reference, the
-    // alarm time mark.
+    // pulse width, the pulse delay, the alarm time mark.
     SettingGroup m_irigGroup;
+    SettingGroup m_widthGroup;
+    SettingGroup m_delayGroup;
     SettingGroup m_alarmGroup;
 
     wxDECLARE_EVENT_TABLE();

@@ -39,6 +39,13 @@ const TypeRule kTypeRules[] = {
 };
 const int kTypeCount = WXSIZEOF(kTypeRules);
 
+const unsigned int kWidthControls = ePULSECONTROL_WIDTH_DAYS | ePULSECONTROL_WIDTH_HOURS | ePULSECONTROL_WIDTH_MINUTES
+                                    | ePULSECONTROL_WIDTH_SECONDS | ePULSECONTROL_WIDTH_HUNDREDTHS;
+const unsigned int kDelayControls = ePULSECONTROL_DELAY_DAYS | ePULSECONTROL_DELAY_HOURS | ePULSECONTROL_DELAY_MINUTES
+                                    | ePULSECONTROL_DELAY_SECONDS | ePULSECONTROL_DELAY_HUNDREDTHS;
+const unsigned int kAlarmControls = ePULSECONTROL_ALARM_DAYS | ePULSECONTROL_ALARM_HOURS | ePULSECONTROL_ALARM_MINUTES
+                                    | ePULSECONTROL_ALARM_SECONDS | ePULSECONTROL_ALARM_HUNDREDTHS;
+
 int SelectionOf(const wxEvent& event)
 {
     wxChoice* choice = wxDynamicCast(event.GetEventObject(), wxChoice);
@@ -66,6 +73,18 @@ wxString TwoDigits(long value)
     return wxString::Format(wxT("%02d"), static_cast<int>(value));
 }
 } // namespace
+
+unsigned int ProgrammablePulseTab::TimesWithoutValue() const
+{
+    unsigned int mask = 0;
+    if (m_widthGroup.LacksValue())
+        mask |= kWidthControls;
+    if (m_delayGroup.LacksValue())
+        mask |= kDelayControls;
+    if (m_alarmGroup.LacksValue())
+        mask |= kAlarmControls;
+    return mask;
+}
 
 void ProgrammablePulseTab::OnModeSelect(wxCommandEvent& event)
 {
@@ -106,12 +125,15 @@ void ProgrammablePulseTab::OnTypeSelect(wxCommandEvent& event)
         return;
     }
 
+    // The parts a type does not use go to 0, but a time without value
+    // keeps none: only the user's edit gives its group one.
     const TypeRule& rule = kTypeRules[type];
+    const unsigned int resetMask = rule.resetMask & ~TimesWithoutValue();
     if (type == ePULSETYPE_SECONDS_PER_PULSE)
     {
         m_pPulseDelayLabel->SetLabel(PulsePeriodLabel());
         ApplyEnableMask(rule.enableMask);
-        ResetControls(rule.resetMask);
+        ResetControls(resetMask);
         // Clamp the delay already shown to the period's maximum.
         wxSpinEvent spinEvent(wxEVT_SPINCTRL, m_pDelayHoursSpin->GetId());
         spinEvent.SetEventObject(m_pDelayHoursSpin);
@@ -121,8 +143,8 @@ void ProgrammablePulseTab::OnTypeSelect(wxCommandEvent& event)
     }
 
     ApplyEnableMask(rule.enableMask);
-    if (rule.resetMask != 0)
-        ResetControls(rule.resetMask);
+    if (resetMask != 0)
+        ResetControls(resetMask);
     if (!m_strPulseDelayLabel.empty())
         m_pPulseDelayLabel->SetLabel(m_strPulseDelayLabel);
 }
@@ -132,9 +154,13 @@ void ProgrammablePulseTab::OnTimeSpin(wxSpinEvent& event)
     const int id = event.GetId();
     const long long position = event.GetPosition();
 
+    // The user's edit has filled the group before it gets here; a clamp of
+    // the program's own leaves a time without value as it is.
     if (id == ID_SPINBUTTON_PULSEWIDTH_MINUTES || id == ID_SPINBUTTON_PULSEWIDTH_SECONDS ||
         id == ID_SPINBUTTON_PULSEWIDTH_HUNDREDTHS)
     {
+        if (m_widthGroup.LacksValue())
+            return;
         long long minutes = LeadingNumber(m_pWidthMinutes->GetTextCtrl()->GetValue());
         long long seconds = LeadingNumber(m_pWidthSeconds->GetTextCtrl()->GetValue());
         long long hundredths = LeadingNumber(m_pWidthHundredths->GetTextCtrl()->GetValue());
@@ -161,6 +187,8 @@ void ProgrammablePulseTab::OnTimeSpin(wxSpinEvent& event)
     if (id == ID_SPINCTRL_PULSEDELAY_HOURS || id == ID_SPINBUTTON_PULSEDELAY_MINUTES ||
         id == ID_SPINBUTTON_PULSEDELAY_SECONDS || id == ID_SPINBUTTON_PULSEDELAY_HUNDREDTHS)
     {
+        if (m_delayGroup.LacksValue())
+            return;
         long long hours = m_pDelayHoursSpin->GetValue();
         long long minutes = LeadingNumber(m_pDelayMinutes->GetTextCtrl()->GetValue());
         long long seconds = LeadingNumber(m_pDelaySeconds->GetTextCtrl()->GetValue());
@@ -235,7 +263,7 @@ bool ProgrammablePulseTab::CheckTimeText(int textId)
         long value = 0;
         if (text->GetValue().ToLong(&value, 10) && value >= 0 && value <= check.maximum)
         {
-            const bool edited = text->GetValue() != TwoDigits(button->GetValue());
+            const bool edited = check.field->IsUnset() || text->GetValue() != TwoDigits(button->GetValue());
             check.field->SetText(TwoDigits(value));
             button->SetValue(static_cast<int>(value));
             if (edited)
@@ -247,6 +275,11 @@ bool ProgrammablePulseTab::CheckTimeText(int textId)
                 spinEvent.SetPosition(button->GetValue());
                 OnTimeSpin(spinEvent);
             }
+        }
+        else if (check.field->IsUnset())
+        {
+            // Nothing was given yet: the field shows no value again.
+            check.field->SetNoValue();
         }
         else
         {

@@ -71,6 +71,30 @@ bool SettingGroup::FillUnset()
     return bFilled;
 }
 
+void SettingGroup::ShowNoValue()
+{
+    for (const auto& choice : m_choices)
+        choice.first->SetSelection(wxNOT_FOUND);
+    for (SettingSpinCtrl* pSpin : m_spins)
+        pSpin->SetModelValue(pSpin->GetMin() - 1);
+    for (const auto& field : m_fields)
+        field.first->SetNoValue();
+}
+
+bool SettingGroup::LacksValue() const
+{
+    for (const auto& choice : m_choices)
+        if (choice.first->GetSelection() == wxNOT_FOUND)
+            return true;
+    for (SettingSpinCtrl* pSpin : m_spins)
+        if (pSpin->IsUnset())
+            return true;
+    for (const auto& field : m_fields)
+        if (field.first->IsUnset())
+            return true;
+    return false;
+}
+
 void SettingGroup::OnChoice(wxCommandEvent& event)
 {
     FillUnset();

@@ -37,6 +37,10 @@ public:
 
     // Gives every member without a value one; true when any changed.
     bool FillUnset();
+    // Every member shows no value, as for a command the model has none of.
+    void ShowNoValue();
+    // True while a member has no value (with the group whole: while none has).
+    bool LacksValue() const;
 
 private:
     void OnChoice(wxCommandEvent& event);

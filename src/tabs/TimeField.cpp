@@ -74,6 +74,13 @@ void TimeField::SetValue(int nValue)
     SetText(FormatValue(nValue));
 }
 
+void TimeField::SetNoValue()
+{
+    // A value below the range marks the field unset, as one from the model.
+    SetValue(m_nMin - 1);
+    SetText(wxString());
+}
+
 void TimeField::ShowValue(int nValue)
 {
     SetText(FormatValue(nValue));

@@ -43,6 +43,9 @@ public:
     // Spin button and text. A value outside the range shows whole in the text
     // and marks the field unset until the user or the program gives it a value.
     void SetValue(int nValue);
+    // No value: an empty text, and unset until the user or the program
+    // gives it one.
+    void SetNoValue();
     // Text only, in the field's format (the spin button keeps its value).
     void ShowValue(int nValue);
     // A text of the program's own, shown whole.

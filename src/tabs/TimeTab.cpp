@@ -363,10 +363,19 @@ void TimeTab::SetDialogValues()
         m_pDstWeek[nRule]->SetSelection(m_pDevice->GetDstWeek(nRule));
         m_pDstDayOfWeek[nRule]->SetSelection(m_pDevice->GetDstDayOfWeek(nRule));
         m_pDstMonth[nRule]->SetSelection(m_pDevice->GetDstMonth(nRule));
-        m_pField[nRule == 0 ? eFIELD_START_HOUR : eFIELD_STOP_HOUR]
-            ->SetValue(m_pDevice->GetDstHour(nRule));
-        m_pField[nRule == 0 ? eFIELD_START_MINUTE : eFIELD_STOP_MINUTE]
-            ->SetValue(m_pDevice->GetDstMinute(nRule));
+        TimeField* pHour = m_pField[nRule == 0 ? eFIELD_START_HOUR : eFIELD_STOP_HOUR];
+        TimeField* pMinute = m_pField[nRule == 0 ? eFIELD_START_MINUTE : eFIELD_STOP_MINUTE];
+        // A rule never read shows no time either: 0:00 would count as one.
+        if (m_pDevice->HasDstRule(nRule))
+        {
+            pHour->SetValue(m_pDevice->GetDstHour(nRule));
+            pMinute->SetValue(m_pDevice->GetDstMinute(nRule));
+        }
+        else
+        {
+            pHour->SetNoValue();
+            pMinute->SetNoValue();
+        }
     }
     // An offset never received (-999) shows whole and stays unset.
     m_pField[eFIELD_OFFSET_HOURS]->SetValue(m_pDevice->GetLocalOffsetHours());
@@ -486,7 +495,8 @@ void TimeTab::CompareControlValues(wxArrayString& lines)
                                    ChoiceText(nProgramMode, d->GetDstModeString(nProgramMode)),
                                    ChoiceText(nDeviceMode, d->GetDstModeString(nDeviceMode))));
 
-    // A field that shows no value compares as none, never as the model's.
+    // A field that shows no value compares as none, never as the model's;
+    // a rule the model has no value for is none as well.
     for (int nRule = 0; nRule < 2; ++nRule)
     {
         const wxString strFormat = _("%02d:%02d %s %s %s");
@@ -501,10 +511,11 @@ void TimeTab::CompareControlValues(wxArrayString& lines)
                 ChoiceText(nWeek, d->GetDstWeekString(nRule, nWeek)),
                 ChoiceText(nDay, d->GetDstDayOfWeekString(nRule, nDay)),
                 ChoiceText(nMonth, d->GetDstMonthString(nRule, nMonth)));
-        const wxString strDevice = wxString::Format(strFormat,
-            d->GetDstHour(nRule), d->GetDstMinute(nRule),
-            d->GetDstWeekString(nRule), d->GetDstDayOfWeekString(nRule),
-            d->GetDstMonthString(nRule));
+        wxString strDevice;
+        if (d->HasDstRule(nRule))
+            strDevice = wxString::Format(strFormat, d->GetDstHour(nRule), d->GetDstMinute(nRule),
+                                         d->GetDstWeekString(nRule), d->GetDstDayOfWeekString(nRule),
+                                         d->GetDstMonthString(nRule));
         if (strProgram != strDevice)
             lines.Add(wxString::Format(nRule == 0 ? _("Daylight Saving Time Start\t%s\t%s")
                                                   : _("Daylight Saving Time Stop\t%s\t%s"),

@@ -75,6 +75,61 @@ TEST(CommandsWrite, FullModelGivesEveryWriteCommand)
     }
 }
 
+// A write command has a value once a setting it carries has one; a pulse
+// delay or width, whose reset values lie in range, needs to be read or set.
+TEST(CommandsWrite, ACommandHasAValueOnceOneOfItsSettingsHasOne)
+{
+    const int kConnectedPortCommand = 29;
+    MyDevice full;
+    SettingsTest::FillModel(full);
+    full.m_nConnectedPort = 0;
+    MyDevice reset;
+    reset.m_nConnectedPort = 0;
+    for (int i = 0; i < 32; ++i)
+    {
+        EXPECT_TRUE(full.WriteCommandHasValue(i)) << i;
+        // Only the connected port's own command carries no setting.
+        EXPECT_EQ(reset.WriteCommandHasValue(i), i == kConnectedPortCommand) << i;
+    }
+    EXPECT_FALSE(reset.WriteCommandHasValue(-1));
+    EXPECT_FALSE(reset.WriteCommandHasValue(32));
+
+    const struct
+    {
+        int index;
+        std::function<bool(MyDevice&)> give;
+    } cases[] = {
+        { 5, [](MyDevice& d) { return d.ParseResponseString("PDA:405"); } },
+        { 13, [](MyDevice& d) { return d.ParseResponseString("PWB:0"); } },
+        { 6, [](MyDevice& d) { return d.SetPulseWidthHundredths(0, 0); } },
+        { 12, [](MyDevice& d) { return d.SetPulseDelayDays(1, 0); } },
+        { 11, [](MyDevice& d) { return d.SetAlarmDayOfYear(1, 1); } },
+        { 16, [](MyDevice& d) { return d.SetDstWeek(0, 0); } },
+        { 18, [](MyDevice& d) { return d.SetLocalOffsetMinutes(0); } },
+        { 19, [](MyDevice& d) { return d.SetUnlockDelay(5); } },
+        { 27, [](MyDevice& d) { return d.SetBroadcastRate(0, 0); } },
+        { 30, [](MyDevice& d) { return d.SetComParity(1, 0); } },    // the port the PC is not on
+        { 31, [](MyDevice& d) { return d.SetComStopBits(0, 0); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "index " << c.index);
+        MyDevice d;
+        d.m_nConnectedPort = 0;
+        ASSERT_TRUE(c.give(d));
+        for (int i = 0; i < 32; ++i)
+            EXPECT_EQ(d.WriteCommandHasValue(i), i == c.index || i == kConnectedPortCommand) << i;
+    }
+
+    // A width line refused part way stored some parts, but gave no value.
+    MyDevice refused;
+    EXPECT_FALSE(refused.ParseResponseString("PWA:-5"));
+    EXPECT_FALSE(refused.HasPulseWidth(0));
+    // Without a connected port the last line settings name no port.
+    full.m_nConnectedPort = -1;
+    EXPECT_FALSE(full.WriteCommandHasValue(31));
+}
+
 TEST(CommandsWrite, FormattingRules)
 {
     struct Case

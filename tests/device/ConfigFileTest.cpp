@@ -143,25 +143,25 @@ TEST_F(ConfigFile, FullModelReadsBackWhole)
 }
 
 // Unset choices are written as -1 and numbers as stored; an unread out-of-lock
-// mode has no line. Of those lines only the pulse delays and widths (total 0,
-// their reset value) read back.
+// mode, pulse delay or pulse width has no line, since every value of theirs
+// reads back as one. Nothing of the file reads back.
 TEST_F(ConfigFile, ResetModelWritesUnsetValuesAndReadsBackAsUnread)
 {
     MyDevice reset;
     const fs::path path = Path("reset.7386");
     ASSERT_TRUE(reset.SaveConfigurationFile(ToWx(path), "1.4", kTimestamp));
     const std::string text = ReadBytes(path);
-    for (const char* line : { "\r\nPMA:-1\r\n", "\r\nPDA:0\r\n", "\r\nPWB:0\r\n",
-                              "\r\nALA:000 H:00 M:00 S:00.00\r\n", "\r\nPF:0\r\n",
+    for (const char* line : { "\r\nPMA:-1\r\n", "\r\nALA:000 H:00 M:00 S:00.00\r\n", "\r\nPF:0\r\n",
                               "\r\nDT1:-1\r\n", "\r\nDT2:-1 -1 -1 0\r\n",
                               "\r\nLT:-60939\r\n", "\r\nDA:-1\r\n",
                               "\r\nFP:-1 -1\r\n", "\r\nUA:-1 -1 -1 -1\r\n",
                               "\r\nBR1:-1 R:-001 T:-1\r\n" })
         EXPECT_NE(text.find(line), std::string::npos) << line;
-    EXPECT_EQ(text.find("LK:"), std::string::npos);
+    for (const char* header : { "LK:", "PDA:", "PDB:", "PWA:", "PWB:" })
+        EXPECT_EQ(text.find(header), std::string::npos) << header;
 
     MyDevice loaded;
-    EXPECT_EQ(loaded.LoadConfigurationFile(ToWx(path)), 4);
+    EXPECT_EQ(loaded.LoadConfigurationFile(ToWx(path)), 0);
     SettingsTest::ExpectSameSettings(loaded, reset);
 }
 

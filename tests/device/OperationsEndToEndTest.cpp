@@ -121,6 +121,57 @@ TEST_F(OperationsEndToEnd, WriteLeavesTheClockEqualToTheModel)
     ExpectPortReleased();
 }
 
+// Settings without value, as a partial file leaves them: their commands are
+// not sent, so the clock keeps its own values, and the progress counts the
+// commands that are.
+TEST_F(OperationsEndToEnd, WriteSendsNoCommandWhoseSettingsHaveNoValue)
+{
+    const SimulatedClock::Settings before;
+    m_clock.SetSettings(before);
+    m_device.ResetSettings();
+    SetModelFromClock(m_device, DistinctSettings());
+    const MyDevice none;
+    m_device.m_aOutputChannel[0].m_tPulseDelay = none.m_aOutputChannel[0].m_tPulseDelay;
+    m_device.m_aOutputChannel[1].m_tAlarmTime = none.m_aOutputChannel[1].m_tAlarmTime;
+    m_device.m_aOutputChannel[1].m_nPulseFrequency = none.m_aOutputChannel[1].m_nPulseFrequency;
+    m_device.m_aDstRule[0] = none.m_aDstRule[0];
+    m_device.m_nLocalOffsetHours = none.m_nLocalOffsetHours;
+    m_device.m_nLocalOffsetMinutes = none.m_nLocalOffsetMinutes;
+    m_device.m_nOutOfLockMode = none.m_nOutOfLockMode;
+    m_device.m_nUnlockDelay = none.m_nUnlockDelay;
+    m_device.m_nCableDelay = none.m_nCableDelay;
+    m_device.m_aComPort[0] = none.m_aComPort[0];    // COM 1, the port the PC is not on
+
+    ASSERT_TRUE(RunCommand(eOPERATION_WRITE));
+    Commands sent;
+    for (const std::string& command : kWriteDistinct)
+        if (command != "123456,0PD" && command != "366,23,59,59,99,1AL" && command != "750PF"
+            && command != "2,2,1,0,120DT" && command != "-270LT" && command != "45LK" && command != "654321DA"
+            && command != "12,3600,1,0BR" && command != "2,4,0,1,2,0YB")
+            sent.push_back(command);
+    ASSERT_EQ(sent.size(), kWriteDistinct.size() - 9);
+    EXPECT_EQ(Join(kEstablish, sent), LogOf(kEstablish.size() + sent.size()));
+
+    SimulatedClock::Settings expected = DistinctSettings();
+    expected.channel[0].pulseDelay = before.channel[0].pulseDelay;
+    expected.channel[1].alarmDay = before.channel[1].alarmDay;
+    expected.channel[1].alarmHours = before.channel[1].alarmHours;
+    expected.channel[1].alarmMinutes = before.channel[1].alarmMinutes;
+    expected.channel[1].alarmSeconds = before.channel[1].alarmSeconds;
+    expected.channel[1].alarmHundredths = before.channel[1].alarmHundredths;
+    expected.pulseFrequency = before.pulseFrequency;
+    expected.dstRule[0] = before.dstRule[0];
+    expected.localOffset = before.localOffset;
+    expected.outOfLock = before.outOfLock;
+    expected.cableDelay = before.cableDelay;
+    expected.port[0] = before.port[0];
+    EXPECT_EQ(SettingFields(m_clock.GetSettings()), SettingFields(expected));
+
+    ExpectCountedProgress(AfterEstablish(m_events.Reports()), "Writing...", static_cast<int>(sent.size()),
+                          std::vector<bool>(sent.size(), false));
+    ExpectPortReleased();
+}
+
 TEST_F(OperationsEndToEnd, VerifyAfterAChangeOnTheClockShowsExactlyThatField)
 {
     struct Change

@@ -80,6 +80,7 @@ void SetPulseTotal(PulseTime& t, long total)
     t.m_nMinutes = static_cast<int>(total / 6000 % 60);
     t.m_nSeconds = static_cast<int>(total / 100 % 60);
     t.m_nHundredths = static_cast<int>(total % 100);
+    t.m_bHasValue = true;
 }
 
 // Floor division, so that negative offsets keep non-negative minutes.

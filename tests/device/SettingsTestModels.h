@@ -67,6 +67,7 @@ inline void ExpectSamePulseTime(const PulseTime& a, const PulseTime& b, const ch
     EXPECT_EQ(a.m_nMinutes, b.m_nMinutes);
     EXPECT_EQ(a.m_nSeconds, b.m_nSeconds);
     EXPECT_EQ(a.m_nHundredths, b.m_nHundredths);
+    EXPECT_EQ(a.m_bHasValue, b.m_bHasValue);
 }
 
 // Every setting, plus what the clock reports about itself.

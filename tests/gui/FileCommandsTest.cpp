@@ -24,6 +24,7 @@
 #include "SerialPort.h"
 #include "SystemTab.h"
 #include "TimeField.h"
+#include "TimeTab.h"
 #include "wx7386UtilityApp.h"
 
 using Frame = wx7386UtilityFrame;
@@ -184,7 +185,7 @@ TEST_F(FileCommandsTest, CompleteFileShowsEveryValueAndKeepsTheDependentRules)
     EXPECT_FALSE(UnlockDelay()->IsThisEnabled()) << "Unlock Off disables the delay";
 }
 
-TEST_F(FileCommandsTest, PartialFileShowsItsValueAndEnablesTheControlsWhateverTheRules)
+TEST_F(FileCommandsTest, PartialFileShowsItsValueAndKeepsTheDependentRules)
 {
     CreateFrame();
     Open(WriteText("partial.7386", "# a hand-made file\r\n\r\nDA:1234\r\nLK:-1\r\nXX:what\r\n"));
@@ -196,14 +197,16 @@ TEST_F(FileCommandsTest, PartialFileShowsItsValueAndEnablesTheControlsWhateverTh
     EXPECT_EQ(frame->m_Device.GetEventMode(), -1) << "a setting the file does not hold stays reset";
     EXPECT_EQ(CableDelay()->GetValue(), 1234);
 
-    // Every control of the general tabs, the unlock delay included.
+    // What the rules enable for the values shown: "Unlock Off" disables the
+    // unlock delay; no daylight-saving mode is not "Auto", which disables
+    // the two rules (three choices and two time fields each); a broadcast
+    // type without value keeps its rate and time reference.
     wxNotebook* notebook = frame->m_pNotebook;
-    for (size_t index : {0u, 1u, 2u, 6u})
-    {
-        wxWindow* page = notebook->GetPage(index);
-        EXPECT_EQ(files::CountControls(page, false), 0) << notebook->GetPageText(index);
-    }
-    EXPECT_TRUE(UnlockDelay()->IsThisEnabled());
+    EXPECT_FALSE(UnlockDelay()->IsThisEnabled());
+    EXPECT_EQ(files::CountControls(notebook->GetPage(0), false), 1);
+    EXPECT_EQ(files::CountControls(notebook->GetPage(1), false), 0);
+    EXPECT_EQ(files::CountControls(notebook->GetPage(2), false), 2 * (3 + 2 * 2));
+    EXPECT_TRUE(frame->m_pTimeTab->FindWindow(TimeTab::ID_CHOICE1)->IsThisEnabled());
     // IRIG: channel A only; pulse tabs: what their rules enable for a file
     // without their lines (no mode, no type): the pulse group's choices.
     EXPECT_TRUE(frame->m_pIRIGTab->m_pChannelAModeChoice->IsThisEnabled());

@@ -578,14 +578,14 @@ TEST_F(GeneralTabsTimeTest, TypedValueReachesTheModelWithoutFocusLoss)
     Type(Get<wxTextCtrl>("ID_TEXT_DSTSTART_HOUR"), "4");
     Type(Get<wxTextCtrl>("ID_TEXT_LOCALTIMEOFFSET_HOURS"), "-3");
     Type(Get<wxTextCtrl>("ID_TEXT_LOCALTIMEOFFSET_MINUTES"), "30");
-    Type(Get<wxTextCtrl>("ID_TEXT_DSTSTOP_MINUTE"), "77");   // refused: the old value stays
+    Type(Get<wxTextCtrl>("ID_TEXT_DSTSTOP_MINUTE"), "77");   // refused: still no value
 
     wxArrayString lines;
     m_tab->CompareControlValues(lines);
     EXPECT_EQ(Lines(lines), (std::vector<std::string>{
-                                // The typed hour gave the rule's unset choices their first items.
-                                "Daylight Saving Time Start\t04:00 First Sun Jan\t00:00   ",
-                                // The model's offset was never received: no value.
+                                // The typed hour gave the rule's unset choices their first
+                                // items; the model's rules and offset were never received.
+                                "Daylight Saving Time Start\t04:00 First Sun Jan\t",
                                 "Local Time Offset\t-3:30\t",
                             }));
     m_tab->GetDialogValues();
@@ -594,7 +594,7 @@ TEST_F(GeneralTabsTimeTest, TypedValueReachesTheModelWithoutFocusLoss)
     EXPECT_EQ(m_device.GetLocalOffsetHours(), -3);
     EXPECT_EQ(m_device.GetLocalOffsetMinutes(), 30);
     EXPECT_EQ(Get<wxTextCtrl>("ID_TEXT_DSTSTART_HOUR")->GetValue(), " 4");
-    EXPECT_EQ(Get<wxTextCtrl>("ID_TEXT_DSTSTOP_MINUTE")->GetValue(), "00");
+    EXPECT_EQ(Get<wxTextCtrl>("ID_TEXT_DSTSTOP_MINUTE")->GetValue(), "");
 }
 
 TEST_F(GeneralTabsTimeTest, OffsetNeverReceivedShowsWholeAndStaysUnset)
@@ -676,12 +676,13 @@ TEST_F(GeneralTabsTimeTest, CompareLines)
                                 "Local Time Offset\t+1:30\t-5:00",
                             }));
 
-    // A stop rule never read: 00:00 and three empty texts on the clock's side.
+    // A stop rule never read has no value on the clock's side, as a field
+    // without value has none on the program's.
     m_device.ResetSettings();
     lines.clear();
     m_tab->CompareControlValues(lines);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[2], "Daylight Saving Time Stop\t02:00 Last Sun Oct\t00:00   ");
+    EXPECT_EQ(lines[2], "Daylight Saving Time Stop\t02:00 Last Sun Oct\t");
 }
 
 TEST_F(GeneralTabsTimeTest, ResetShowsZeroInEachFormat)

@@ -845,6 +845,7 @@ TEST_F(OutputTabsPageTest, CompareListsEachDifferenceWithItsChannelLetter)
         d.SetPulsePolarity(c.channel, 1);
         d.SetPulseTimeReference(c.channel, 0);
         d.SetPulseWidthDays(c.channel, 1);
+        d.SetPulseDelayDays(c.channel, 0);
         d.SetAlarmDayOfYear(c.channel, 1);
         d.SetPulseFrequency(1, 50);
         d.SetIrigMode(1, 1);

@@ -29,6 +29,7 @@
 namespace
 {
 using gui::ReadLines;
+using gui::SettingLines;
 using gui::Find;
 using gui::Select;
 using gui::Shown;
@@ -51,16 +52,6 @@ void WriteLines(const wxString& path, const std::vector<std::string>& lines)
 bool StartsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
-}
-
-// The setting lines of a configuration file, without its comment lines.
-std::vector<std::string> SettingLines(const wxString& path)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : ReadLines(path))
-        if (!line.empty() && line[0] != '#')
-            lines.push_back(line);
-    return lines;
 }
 
 // A clock whose outputs hold values that no reset shows.

@@ -1,8 +1,11 @@
 // The settings that travel in one write command, in the main window against
 // the simulated clock: after a configuration file without a group's line,
-// one edit of the group gives every field of it a value the window shows,
-// and Write, Save and Verify agree with the window.
+// the group shows no value and Write leaves the clock's own, one edit of the
+// group gives every field of it a value the window shows, and Write, Save
+// and Verify agree with the window; a Verify's read of the clock serves the
+// comparison only.
 
+#include "FileCommandsSupport.h"
 #include "GuiTest.h"
 #include "WindowTestSupport.h"
 
@@ -22,6 +25,7 @@
 namespace
 {
 using gui::ReadLines;
+using gui::SettingLines;
 using gui::Find;
 using gui::Select;
 using gui::Shown;
@@ -32,11 +36,18 @@ void ArrowUp(wxSpinCtrl* control)
     gui::Arrow(control, true);
 }
 
-// A clock whose settings differ from every reset value, with output A a
-// Single Trigger so that its alarm time mark can be edited.
+// A clock whose settings differ from every reset value and from what a
+// group's fill gives, with output A a Single Trigger so that its alarm time
+// mark can be edited.
 SimulatedClock::Settings ClockSettings()
 {
     SimulatedClock::Settings s;
+    s.eventMode = 1;
+    s.eventTimeReference = 1;
+    s.cableDelay = 123456;
+    s.frontPanelKeypad = 1;
+    s.frontPanelBacklight = 2;
+    s.surveyMode = 1;
     s.outOfLock = 45;
     s.port[0] = { 4, 1, 1, 2, 5, 60, 1 };
     s.port[1] = { 5, 1, 1, 1, 9, 9999, 1 };
@@ -47,6 +58,12 @@ SimulatedClock::Settings ClockSettings()
     SimulatedClock::Channel& a = s.channel[0];
     a.pulseMode = 1;
     a.pulseType = 4;
+    a.pulsePolarity = 1;
+    a.pulseTimeReference = 1;
+    a.pulseDelay = 405;
+    a.pulseWidth = 12345;
+    a.irigP1344 = 1;
+    a.irigTimeReference = 1;
     a.alarmDay = 100;
     a.alarmHours = 12;
     a.alarmMinutes = 34;
@@ -55,6 +72,12 @@ SimulatedClock::Settings ClockSettings()
     SimulatedClock::Channel& b = s.channel[1];
     b.pulseMode = 1;
     b.pulseType = 6;
+    b.pulsePolarity = 1;
+    b.pulseTimeReference = 1;
+    b.pulseDelay = 12345;
+    b.pulseWidth = 405;
+    b.irigP1344 = 1;
+    b.irigTimeReference = 1;
     b.alarmDay = 366;
     b.alarmHours = 23;
     b.alarmMinutes = 59;
@@ -95,12 +118,58 @@ TEST_F(SettingGroupsWindowTest, OneEditGivesTheWholeGroupAValueThatWriteAndSaveK
         std::function<void(SettingGroupsWindowTest&)> edit;
         std::vector<Control> group;
         std::vector<std::string> shown;
-        const char* command;        // what Write sends for the group
+        const char* command;        // what Write sends for the group; nullptr: nothing
     };
+    const std::vector<Control> delayA = { { PULSE_A, "ID_SPINCTRL3" }, { PULSE_A, "ID_SPINCTRL_PULSEDELAY_HOURS" },
+                                          { PULSE_A, "ID_TEXT_PULSEDELAY_MINUTES" },
+                                          { PULSE_A, "ID_TEXT_PULSEDELAY_SECONDS" },
+                                          { PULSE_A, "ID_TEXT_PULSEDELAY_HUNDREDTHS" } };
+    std::vector<Control> delayB = delayA;
+    for (Control& control : delayB)
+        control.page = PULSE_B;
+    std::vector<Control> widthA = { { PULSE_A, "ID_SPINCTRL1" }, { PULSE_A, "ID_SPINCTRL2" },
+                                    { PULSE_A, "ID_TEXT_PULSEWIDTH_MINUTES" },
+                                    { PULSE_A, "ID_TEXT_PULSEWIDTH_SECONDS" },
+                                    { PULSE_A, "ID_TEXT_PULSEWIDTH_HUNDREDTHS" } };
+    std::vector<Control> widthB = widthA;
+    for (Control& control : widthB)
+        control.page = PULSE_B;
+    const std::vector<Control> alarmA = { { PULSE_A, "ID_SPINCTRL5" }, { PULSE_A, "ID_SPINCTRL6" },
+                                          { PULSE_A, "ID_TEXT_ALARMTIME_MINUTES" },
+                                          { PULSE_A, "ID_TEXT_ALARMTIME_SECONDS" },
+                                          { PULSE_A, "ID_TEXT_ALARMTIME_HUNDREDTHS" } };
+    const std::vector<std::string> none(5, "");
     const Case cases[] = {
         { "offset, nothing touched", "LT:", nullptr,
           { { TIME, "ID_TEXT_LOCALTIMEOFFSET_HOURS" }, { TIME, "ID_TEXT_LOCALTIMEOFFSET_MINUTES" } },
-          { "-999", "-999" }, "-60939LT" },
+          { "-999", "-999" }, nullptr },
+        // Every field of a time belongs to its group: none shows a value,
+        // none is sent, until one edit fills them all.
+        { "pulse delay, nothing touched", "PDA:", nullptr, delayA, none, nullptr },
+        { "pulse width, nothing touched", "PWB:", nullptr, widthB, none, nullptr },
+        { "alarm time, nothing touched", "ALA:", nullptr, alarmA, none, nullptr },
+        { "start rule, nothing touched", "DT2:", nullptr,
+          { { TIME, "ID_TEXT_DSTSTART_HOUR" }, { TIME, "ID_TEXT_DSTSTART_MINUTE" }, { TIME, "ID_CHOICE2" },
+            { TIME, "ID_CHOICE3" }, { TIME, "ID_CHOICE4" } },
+          none, nullptr },
+        { "pulse delay seconds by arrow", "PDB:",
+          [](SettingGroupsWindowTest& t) {
+              gui::Arrow(Find<wxSpinButton>(t.Page(PULSE_B), "ID_SPINBUTTON_PULSEDELAY_SECONDS"), true);
+          },
+          delayB, { "0", "0", "00", "01", "00" }, "100,1PD" },
+        { "pulse delay hours by arrow", "PDB:",
+          [](SettingGroupsWindowTest& t) {
+              ArrowUp(Find<wxSpinCtrl>(t.Page(PULSE_B), "ID_SPINCTRL_PULSEDELAY_HOURS"));
+          },
+          delayB, { "0", "1", "00", "00", "00" }, "360000,1PD" },
+        { "pulse width minutes typed", "PWA:",
+          [](SettingGroupsWindowTest& t) {
+              gui::TypeKeys(Find(t.Page(PULSE_A), "ID_TEXT_PULSEWIDTH_MINUTES"), "7");
+          },
+          widthA, { "0", "0", "07", "00", "00" }, "42000,0PW" },
+        { "alarm hours by arrow", "ALA:",
+          [](SettingGroupsWindowTest& t) { ArrowUp(Find<wxSpinCtrl>(t.Page(PULSE_A), "ID_SPINCTRL6")); },
+          alarmA, { "1", "1", "00", "00", "00" }, "1,1,0,0,0,0AL" },
         { "offset hours typed", "LT:",
           [](SettingGroupsWindowTest& t) {
               Find<wxTextCtrl>(t.Page(TIME), "ID_TEXT_LOCALTIMEOFFSET_HOURS")->SetValue("+5");
@@ -213,11 +282,14 @@ TEST_F(SettingGroupsWindowTest, OneEditGivesTheWholeGroupAValueThatWriteAndSaveK
         ASSERT_TRUE(Tool(wx7386UtilityFrame::ID_TOOL_WRITE));
         ASSERT_TRUE(WaitIdle());
         const std::vector<std::string> log = clock.Log();
-        std::string sent;   // the commands of the group's kind, for the message
+        std::string sent;   // the group's commands, for the message
         for (const std::string& command : log)
-            if (gui::Mnemonic(command) == gui::Mnemonic(c.command))
+            if (gui::WritesSetting(command, c.line))
                 sent += " " + command;
-        EXPECT_NE(std::find(log.begin(), log.end(), c.command), log.end()) << c.command << " not sent:" << sent;
+        if (c.command)
+            EXPECT_NE(std::find(log.begin(), log.end(), c.command), log.end()) << c.command << " not sent:" << sent;
+        else
+            EXPECT_EQ(sent, "") << "a group without value is not sent";
         EXPECT_EQ(shownNow(), c.shown);
 
         // The fill left the group enabled as the tab's rules enable it for
@@ -231,7 +303,8 @@ TEST_F(SettingGroupsWindowTest, OneEditGivesTheWholeGroupAValueThatWriteAndSaveK
         const std::vector<bool> enabled = enabledNow();
         for (const Control& control : c.group)
             if (auto* choice = dynamic_cast<wxChoice*>(Find(Page(control.page), control.name)))
-                Select(choice, choice->GetSelection());
+                if (choice->GetSelection() != wxNOT_FOUND)     // the user cannot pick "none"
+                    Select(choice, choice->GetSelection());
         EXPECT_EQ(enabledNow(), enabled) << "the rules enable otherwise for the filled items";
         EXPECT_EQ(shownNow(), c.shown) << "after the group's choices were picked again";
 
@@ -270,6 +343,102 @@ TEST_F(SettingGroupsWindowTest, FieldsWithoutValueVerifyWithAnEmptyProgramField)
                             "Programmable Pulse B Frequency||250",
                             "Programmable Pulse B Alarm Time Mark||366:23:59:59.99",
                         }));
+}
+
+// The commands a Write sent after its establish exchange.
+std::vector<std::string> WriteCommands(const std::vector<std::string>& log)
+{
+    auto start = std::find(log.begin(), log.end(), "VE");
+    return start == log.end() ? std::vector<std::string>() : std::vector<std::string>(start + 1, log.end());
+}
+
+class LackedLineTest : public SettingGroupsWindowTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// A full file less one line: Write sends nothing for that setting, so the
+// clock keeps its own value and can be read again; a Verify lists the
+// setting with an empty program column and leaves Save and Write as they
+// were before it.
+TEST_P(LackedLineTest, WriteLeavesTheClockItsValueAndVerifyChangesNothing)
+{
+    const std::string header = GetParam();
+    ASSERT_TRUE(Read());
+    const wxString path = FileWithout({ header });
+    const SimulatedClock::Settings clockSettings = clock.GetSettings();
+    auto write = [this]() {
+        clock.ClearLog();
+        EXPECT_TRUE(Run(wx7386UtilityFrame::ID_MENU_WRITE));
+        return WriteCommands(clock.Log());
+    };
+
+    Open(path);
+    const std::vector<std::string> sent = write();
+    for (const std::string& command : sent)
+        EXPECT_FALSE(gui::WritesSetting(command, header)) << command;
+    EXPECT_EQ(sent.size(), size_t(MyDevice::GetCommandCount(eOPERATION_WRITE) - 1)) << "one command left out";
+    EXPECT_EQ(SettingFields(clock.GetSettings()), SettingFields(clockSettings));
+    const size_t dialogs = gui::Dialogs().shown.size();
+    ASSERT_TRUE(Read());
+    EXPECT_EQ(gui::Dialogs().shown.size(), dialogs) << "the Read after the Write gave a message";
+
+    Open(path);
+    Save(home + "/before.7386");
+    const std::vector<std::string> rows = Verify();
+    EXPECT_FALSE(rows.empty());
+    for (const std::string& row : rows)
+        EXPECT_NE(row.find("||"), std::string::npos) << row << ": the program column holds a value";
+    Save(home + "/after.7386");
+    EXPECT_EQ(SettingLines(home + "/after.7386"), SettingLines(home + "/before.7386"));
+    EXPECT_EQ(write(), sent);
+    EXPECT_EQ(SettingFields(clock.GetSettings()), SettingFields(clockSettings));
+}
+
+// Every line of a full file.
+INSTANTIATE_TEST_SUITE_P(EveryLine, LackedLineTest,
+                         ::testing::Values("PMA:", "PTA:", "PPA:", "PSA:", "PDA:", "PWA:", "ALA:", "PMB:", "PTB:",
+                                           "PPB:", "PSB:", "PDB:", "PWB:", "ALB:", "PF:", "DT1:", "DT2:", "DT3:",
+                                           "LT:", "LK:", "EV:", "TA:", "DA:", "FP:", "IRA:", "IRB:", "SS:", "UA:",
+                                           "BR1:", "UB:", "BR2:"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name.pop_back();
+                             return name;
+                         });
+
+// The values of a Read, opened from a file (one that lacks the cable delay,
+// so that it takes the partial file's way), give the same window: the
+// rules of the daylight-saving mode, the broadcast type, the out-of-lock
+// mode and the pulse modes hold after both.
+TEST_F(SettingGroupsWindowTest, OpenOfTheValuesOfAReadGivesTheSameWindow)
+{
+    SimulatedClock::Settings s = ClockSettings();
+    s.dstMode = 1;
+    s.port[0].broadcastType = 0;
+    s.outOfLock = -1;
+    s.channel[0].pulseMode = 0;
+    s.channel[1].pulseMode = 2;
+    clock.SetSettings(s);
+    ASSERT_TRUE(Read());
+    auto window = [this]() {
+        std::vector<std::string> lines = files::SnapshotPages(frame->m_pNotebook);
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) {
+                                       return line.find("ID_SPINCTRL_GPSCONFIGURATION_CABLEDELAY") != std::string::npos;
+                                   }),
+                    lines.end());
+        return lines;
+    };
+    const std::vector<std::string> afterRead = window();
+    ASSERT_NE(std::find_if(afterRead.begin(), afterRead.end(),
+                           [](const std::string& line) {
+                               return line.rfind("Time/", 0) == 0
+                                      && line.find("ID_CHOICE2 = choice 1 [off]") != std::string::npos;
+                           }),
+              afterRead.end())
+        << "the start rule's week, disabled by the mode";
+    Open(FileWithout({ "DA:" }));
+    EXPECT_EQ(window(), afterRead);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -169,6 +170,52 @@ inline std::string Mnemonic(const std::string& command)
     return command.size() >= 2 ? command.substr(command.size() - 2) : command;
 }
 
+// Whether a write command carries the setting whose answer has this header
+// ("PDA:" output A's pulse delay, "DT2:" the start rule, "UB:" COM 2's line
+// settings, "BR1:" COM 1's broadcast).
+inline bool WritesSetting(const std::string& command, const std::string& header)
+{
+    if (command.size() < 2 || header.size() < 3 || header.back() != ':')
+        return false;
+    const std::string name = header.substr(0, header.size() - 1);
+    std::vector<long> args;
+    const std::string list = command.substr(0, command.size() - 2);
+    for (size_t start = 0; !list.empty() && start <= list.size();)
+    {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        args.push_back(std::strtol(list.substr(start, comma - start).c_str(), nullptr, 10));
+        start = comma + 1;
+    }
+    std::string mnemonic = name;
+    long first = -1, last = -1;     // -1: any
+    const char index = name.back();
+    const std::string stem = name.substr(0, 2);
+    if ((index == 'A' || index == 'B') && name.size() == 3)
+    {
+        mnemonic = stem;
+        last = index - 'A';
+    }
+    else if (stem == "DT")
+    {
+        mnemonic = "DT";
+        first = index - '0';
+    }
+    else if (stem == "BR")
+    {
+        mnemonic = "BR";
+        last = index - '1';
+    }
+    else if (name == "UA" || name == "UB")
+    {
+        mnemonic = "YB";
+        first = 2;
+        last = index - 'A';
+    }
+    if (Mnemonic(command) != mnemonic || ((first >= 0 || last >= 0) && args.empty()))
+        return false;
+    return (first < 0 || args.front() == first) && (last < 0 || args.back() == last);
+}
+
 // The commands of the last operation after its establish exchange, limited
 // to those with one of these mnemonics.
 inline std::vector<std::string> CommandsAfterEstablish(const std::vector<std::string>& log,
@@ -210,6 +257,16 @@ inline std::vector<std::string> ReadLines(const wxString& path)
         line.Replace("\r", "");
         lines.push_back(line.ToStdString());
     }
+    return lines;
+}
+
+// The setting lines of a configuration file, without its comment lines.
+inline std::vector<std::string> SettingLines(const wxString& path)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : ReadLines(path))
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
     return lines;
 }
 
