@@ -161,6 +161,18 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 
 // ---- window manager ----
 
+void AskToActivate(wxTopLevelWindow* window)
+{
+    GtkWidget* widget = window->GetHandle();
+    GdkWindow* gdkWindow = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!gdkWindow)
+        return;
+    // With the server's time, so that the window manager's focus-stealing
+    // rule counts it as the newest request.
+    const guint32 time = GDK_IS_X11_WINDOW(gdkWindow) ? gdk_x11_get_server_time(gdkWindow) : GDK_CURRENT_TIME;
+    gtk_window_present_with_time(GTK_WINDOW(widget), time);
+}
+
 namespace
 {
 // Where the X server has the window's frame (the window manager's

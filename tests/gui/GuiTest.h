@@ -76,6 +76,9 @@ void Pump();
 bool PumpUntil(const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+// Asks the window manager to activate the window, as a click into it does.
+void AskToActivate(wxTopLevelWindow* window);
+
 // True when a window manager runs on the display (the tests that place,
 // size and frame windows need one: scripts/with-wm.sh starts openbox).
 bool WindowManagerRunning();

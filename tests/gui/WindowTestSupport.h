@@ -125,18 +125,37 @@ inline bool PressKey(unsigned int keyval, GdkModifierType modifiers = GdkModifie
     return true;
 }
 
-// The user clicks into the control, its page first.
+// The user clicks into the control, its page first. The click also makes
+// the window manager activate the window, which may have lost the focus to
+// another program's window meanwhile (the other tests on the display).
 inline void ClickInto(wxWindow* control)
 {
     ASSERT_NE(control, nullptr);
     for (wxWindow* w = control; w && !w->IsTopLevel(); w = w->GetParent())
         if (auto* book = dynamic_cast<wxBookCtrlBase*>(w->GetParent()))
             book->SetSelection(book->FindPage(w));
+    auto* top = static_cast<wxTopLevelWindow*>(wxGetTopLevelParent(control));
+    ASSERT_NE(top, nullptr);
     control->SetFocus();
     // The toolkit learns of the focus from the X server, later on a loaded
-    // machine.
-    const bool focused = PumpUntil([control] { return wxWindow::FindFocus() == control; }, std::chrono::seconds(5));
-    ASSERT_TRUE(focused) << "the control did not take the focus";
+    // machine; the request to activate goes again now and then, as it may
+    // cross another window's.
+    auto asked = std::chrono::steady_clock::time_point();
+    const bool focused = PumpUntil([control, top, &asked] {
+        if (wxWindow::FindFocus() == control)
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (!top->IsActive() && now - asked > std::chrono::milliseconds(250))
+        {
+            AskToActivate(top);
+            asked = now;
+        }
+        return false;
+    }, std::chrono::seconds(5));
+    wxWindow* now = wxWindow::FindFocus();
+    ASSERT_TRUE(focused) << "the control did not take the focus (its window "
+                         << (top->IsActive() ? "active" : "not active") << ", focus on "
+                         << (now ? now->GetName() : wxString("nothing")) << ")";
 }
 
 // The user clicks into the control and types: each character a key, "\b"
