@@ -109,6 +109,14 @@ struct Control
     const char* name;
 };
 
+// The same controls on another page (the pulse pages name theirs alike).
+static std::vector<Control> OnPage(std::vector<Control> controls, int page)
+{
+    for (Control& control : controls)
+        control.page = page;
+    return controls;
+}
+
 TEST_F(SettingGroupsWindowTest, OneEditGivesTheWholeGroupAValueThatWriteAndSaveKeep)
 {
     struct Case
@@ -124,16 +132,12 @@ TEST_F(SettingGroupsWindowTest, OneEditGivesTheWholeGroupAValueThatWriteAndSaveK
                                           { PULSE_A, "ID_TEXT_PULSEDELAY_MINUTES" },
                                           { PULSE_A, "ID_TEXT_PULSEDELAY_SECONDS" },
                                           { PULSE_A, "ID_TEXT_PULSEDELAY_HUNDREDTHS" } };
-    std::vector<Control> delayB = delayA;
-    for (Control& control : delayB)
-        control.page = PULSE_B;
-    std::vector<Control> widthA = { { PULSE_A, "ID_SPINCTRL1" }, { PULSE_A, "ID_SPINCTRL2" },
+    const std::vector<Control> delayB = OnPage(delayA, PULSE_B);
+    const std::vector<Control> widthA = { { PULSE_A, "ID_SPINCTRL1" }, { PULSE_A, "ID_SPINCTRL2" },
                                     { PULSE_A, "ID_TEXT_PULSEWIDTH_MINUTES" },
                                     { PULSE_A, "ID_TEXT_PULSEWIDTH_SECONDS" },
                                     { PULSE_A, "ID_TEXT_PULSEWIDTH_HUNDREDTHS" } };
-    std::vector<Control> widthB = widthA;
-    for (Control& control : widthB)
-        control.page = PULSE_B;
+    const std::vector<Control> widthB = OnPage(widthA, PULSE_B);
     const std::vector<Control> alarmA = { { PULSE_A, "ID_SPINCTRL5" }, { PULSE_A, "ID_SPINCTRL6" },
                                           { PULSE_A, "ID_TEXT_ALARMTIME_MINUTES" },
                                           { PULSE_A, "ID_TEXT_ALARMTIME_SECONDS" },
