@@ -337,6 +337,9 @@ TEST_F(MainWindowTest, EnableAllControlsTrueLeavesPulseTabsWithOnlyTheModeChoice
 TEST_F(MainWindowTest, QuitClosesWindowAndWritesTheStore)
 {
     CreateFrame();
+    // The store takes the frame as the window manager has it; the toolkit
+    // counts that frame in the window's size only once it has learnt of it.
+    ASSERT_TRUE(gui::WaitForPlacement(frame));
     const wxSize size = frame->GetSize();
     ASSERT_TRUE(Menu(Frame::ID_MENU_QUIT));
     wx7386UtilityFrame* closing = frame;
