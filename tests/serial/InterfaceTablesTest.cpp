@@ -295,11 +295,16 @@ TEST_F(PortListTest, APortTheUserMayNotOpenIsNamedWithTheReasonAndWhatFitsTheDev
 
         // Scanned again neither is listed, but both are named with their
         // reason; ports with the same explanation share its line. An open
-        // without a port names none of them.
+        // without a port to try gives them as the scan does.
         SerialPortInterface fresh;
         SerialPort::SetScanCandidates({tried.Path(), "/dev/ttyUSB_missing", other.Path()});
         EXPECT_EQ(0, fresh.ScanForAvailableSerialPorts(true));
         EXPECT_EQ(tried.Path() + ", " + other.Path() + explanation, fresh.GetUnavailablePortsText().ToStdString());
+        EXPECT_FALSE(fresh.Open());
+        EXPECT_EQ(fresh.GetUnavailablePortsText(), fresh.GetOpenFailure());
+        // A scan that found nothing at all has nothing to name.
+        SerialPort::SetScanCandidates({"/dev/ttyUSB_missing"});
+        EXPECT_EQ(0, fresh.ScanForAvailableSerialPorts(true));
         EXPECT_FALSE(fresh.Open());
         EXPECT_EQ("No serial port is selected.", fresh.GetOpenFailure());
     }
