@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <gtk/gtk.h>
 #include <cstdlib>
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sstream>
@@ -327,15 +326,8 @@ TEST_P(UnusablePortPlacementTest, ACommandNamesThePortAndTheQuitKeepsTheStoredGe
     if (c.group && geteuid() != 0)
         GTEST_SKIP() << "giving a device another group needs root";
     const std::string slave = clock.SlavePath();
-    if (c.group)
-    {
-        const group* grp = getgrnam(c.group);
-        ASSERT_NE(grp, nullptr) << "no group " << c.group;
-        ASSERT_EQ(0, chown(slave.c_str(), 0, grp->gr_gid));
-        ASSERT_EQ(0, chmod(slave.c_str(), 0660));
-    }
-    else
-        ASSERT_EQ(0, chmod(slave.c_str(), UnprivilegedUser::ForbiddingMode()));
+    std::string why;
+    ASSERT_TRUE(UnprivilegedUser::ForbidDevice(slave, c.group, why)) << why;
     StoreSettings({{"WindowXPosition", "200"}, {"WindowYPosition", "150"}, {"WindowWidth", "900"},
                    {"WindowHeight", "600"}});
     if (geteuid() == 0)
@@ -345,11 +337,8 @@ TEST_P(UnusablePortPlacementTest, ACommandNamesThePortAndTheQuitKeepsTheStoredGe
         ASSERT_EQ(0, chown(home.utf8_str(), 65534, 65534));
         ASSERT_EQ(0, chown(store.c_str(), 65534, 65534));
     }
-    const std::string expected =
-        "Failed to open serial port\\n" + std::string(portPath.utf8_str()) + ": Permission denied."
-        + (c.group ? " On Debian, your user must be a member of the " + std::string(c.group) + " group (sudo adduser "
-                         "$USER " + std::string(c.group) + ", then log in again)."
-                   : UnprivilegedUser::OwnerGroupAndMode(slave));
+    const std::string expected = "Failed to open serial port\\n" + std::string(portPath.utf8_str())
+                                 + UnprivilegedUser::PermissionDenied(slave, c.group);
 
     auto expectStored = [this] {
         EXPECT_EQ(Stored("WindowXPosition"), "200");
