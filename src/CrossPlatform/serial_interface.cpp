@@ -404,9 +404,15 @@ bool SerialPortInterface::Open()
         m_strOpenFailure.clear();
         return true;
     }
-    // The port it tried, and no other: the scan's list is the dialog's.
-    m_strOpenFailure = device.empty() ? wxString(_("No serial port is selected."))
-                                      : DescribeUnavailable({SerialPort::UnavailablePort{device, -result}});
+    // The port it tried, and no other. With none to try because the scan
+    // listed none, the ports it found but could not open are why, in the
+    // words the dialog's warning has for them.
+    if (!device.empty())
+        m_strOpenFailure = DescribeUnavailable({SerialPort::UnavailablePort{device, -result}});
+    else if (m_aAvailableSerialPorts.IsEmpty() && !m_strUnavailablePorts.empty())
+        m_strOpenFailure = m_strUnavailablePorts;
+    else
+        m_strOpenFailure = _("No serial port is selected.");
     Close();
     return false;
 }

@@ -71,8 +71,10 @@ public:
 
     // Port use (worker thread).
     bool Open();
-    // Why the last Open failed, in the same words, naming the port it tried
-    // (or that none is selected); empty after an Open that succeeded.
+    // Why the last Open failed, in the same words, naming the port it tried;
+    // with none selected and none listed, the ports the last scan could not
+    // open as GetUnavailablePortsText gives them; otherwise that none is
+    // selected. Empty after an Open that succeeded.
     wxString GetOpenFailure() const { return m_strOpenFailure; }
     void Close();
     bool IsOpen() const;

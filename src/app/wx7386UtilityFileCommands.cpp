@@ -240,7 +240,13 @@ bool wx7386UtilityFrame::LoadSettings()
     m_strFileSaveName = m_pConfig->Read(_("FileSaveName"), wxEmptyString);
     m_strFirmwarePath = m_pConfig->Read(_("FirmwarePath"), wxEmptyString);
     m_strFirmwareName = m_pConfig->Read(_("FirmwareName"), wxEmptyString);
+    return LoadWindowGeometry();
+}
 
+bool wx7386UtilityFrame::LoadWindowGeometry()
+{
+    if (!m_pConfig)
+        return false;
     m_nWindowWidth = ReadWindowValue(m_pConfig, _("WindowWidth"));
     m_nWindowHeight = ReadWindowValue(m_pConfig, _("WindowHeight"));
     m_nWindowXPosition = ReadWindowValue(m_pConfig, _("WindowXPosition"));

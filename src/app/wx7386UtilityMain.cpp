@@ -267,13 +267,17 @@ wx7386UtilityFrame::wx7386UtilityFrame(wxWindow* WXUNUSED(parent), wxWindowID WX
     EnableConfigurationCommands(false);
 
     const bool portsFound = m_SerialPortInterface.ScanForAvailableSerialPorts(true) > 0;
-    // Without a port the rest is left unread, but the line settings and the
-    // user's port are kept for a port that a Refresh finds, and the quit
-    // that then stores them.
+    // Without a port the folders and file names are left unread, but the
+    // line settings and the user's port are kept for a port that a Refresh
+    // finds, and the quit that then stores them; and the window opens where
+    // the user left it, since the quit stores where it is.
     if (portsFound)
         LoadSettings();
     else
+    {
         LoadLineSettings();
+        LoadWindowGeometry();
+    }
     ShowSerialPortStatus(portsFound);
 
     m_pSystemTab->SetDeviceInterface(&m_Device);

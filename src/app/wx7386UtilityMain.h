@@ -149,6 +149,7 @@ private:
 
     bool LoadSettings();
     bool LoadLineSettings();
+    bool LoadWindowGeometry();
     bool SaveSettings();
     bool PrepareFirmwareUpload();
 

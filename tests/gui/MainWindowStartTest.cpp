@@ -185,9 +185,11 @@ TEST_F(MainWindowTest, StatusBarShowsPortRateAndFormatInFieldsWideEnough)
     }
 }
 
-TEST_F(MainWindowTest, WithoutSerialPortNothingIsReadAndWindowSitsTopLeftAtMinimumSize)
+// The window's place is the user's whether or not a port is there: the
+// quit stores it either way.
+TEST_F(MainWindowTest, WithoutSerialPortTheFoldersAreLeftUnreadAndTheWindowSitsWhereItWasLeft)
 {
-    StoreSettings({{"WindowWidth", "5000"}, {"WindowHeight", "5000"},
+    StoreSettings({{"WindowWidth", "900"}, {"WindowHeight", "5000"},
                    {"WindowXPosition", "40"}, {"WindowYPosition", "40"}, {"FileSavePath", "/somewhere"}});
     withClock = false;
     CreateFrame();
@@ -195,8 +197,10 @@ TEST_F(MainWindowTest, WithoutSerialPortNothingIsReadAndWindowSitsTopLeftAtMinim
     ASSERT_TRUE(gui::WaitForPlacement(frame));
     for (int field = 1; field <= 3; ++field)
         EXPECT_EQ(frame->GetStatusBar()->GetStatusText(field), "") << "field " << field;
-    EXPECT_EQ(frame->GetPosition(), wxPoint(0, 0));
-    EXPECT_EQ(frame->GetSize(), frame->GetMinSize());
+    // Within the display, by the same rules as with a port.
+    const wxSize display = wxGetDisplaySize();
+    EXPECT_EQ(frame->GetPosition(), wxPoint(40, 0));
+    EXPECT_EQ(frame->GetSize(), wxSize(900, display.y));
     EXPECT_EQ(frame->m_strFileSavePath, "");
 }
 

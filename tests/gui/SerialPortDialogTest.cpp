@@ -6,7 +6,6 @@
 #include <wx/button.h>
 #include <wx/fileconf.h>
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -303,8 +302,7 @@ TEST_F(SerialPortDialogTest, TheStoredPortIsKeptUnlessTheUserChoosesAnother)
 struct ForbiddenPortCase
 {
     const char* name;
-    const char* group;      // null: the device keeps its group
-    bool advice;            // the group would let the user in
+    const char* group;      // null: the device keeps its group; else one that would let the user in
 };
 
 void PrintTo(const ForbiddenPortCase& c, std::ostream* os)
@@ -327,22 +325,10 @@ TEST_P(ForbiddenPortTest, AFailedOpenNamesTheTriedPortOnlyWithWhatFitsItsGroup)
     ASSERT_EQ(0, chmod(home.utf8_str(), 0755)) << "the user must reach the ports' names";
     for (SimulatedClock* device : {&clock, &second})
     {
-        const std::string slave = device->SlavePath();
-        if (c.group)
-        {
-            const group* grp = getgrnam(c.group);
-            ASSERT_NE(grp, nullptr) << "no group " << c.group;
-            ASSERT_EQ(0, chown(slave.c_str(), 0, grp->gr_gid));
-            ASSERT_EQ(0, chmod(slave.c_str(), 0660));
-        }
-        else
-            ASSERT_EQ(0, chmod(slave.c_str(), UnprivilegedUser::ForbiddingMode()));
+        std::string why;
+        ASSERT_TRUE(UnprivilegedUser::ForbidDevice(device->SlavePath(), c.group, why)) << why;
     }
-    const wxString explanation =
-        wxT(": Permission denied.")
-        + (c.advice ? wxString::Format(" On Debian, your user must be a member of the %s group "
-                                       "(sudo adduser $USER %s, then log in again).", c.group, c.group)
-                    : wxString(UnprivilegedUser::OwnerGroupAndMode(clock.SlavePath())));
+    const wxString explanation = UnprivilegedUser::PermissionDenied(clock.SlavePath(), c.group);
     {
         UnprivilegedUser user;
         ASSERT_TRUE(user.Ok());
@@ -363,8 +349,8 @@ TEST_P(ForbiddenPortTest, AFailedOpenNamesTheTriedPortOnlyWithWhatFitsItsGroup)
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, ForbiddenPortTest,
-                         ::testing::Values(ForbiddenPortCase{"Dialout", "dialout", true},
-                                           ForbiddenPortCase{"OwnerOnly", nullptr, false}),
+                         ::testing::Values(ForbiddenPortCase{"Dialout", "dialout"},
+                                           ForbiddenPortCase{"OwnerOnly", nullptr}),
                          [](const ::testing::TestParamInfo<ForbiddenPortCase>& info) {
                              return std::string(info.param.name);
                          });

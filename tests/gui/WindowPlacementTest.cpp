@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <gtk/gtk.h>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "ProgrammablePulseTab.h"
 #include "SerialPort.h"
 #include "TimeSeam.h"
+#include "UnprivilegedUser.h"
 #include "WindowTestSupport.h"
 
 using Frame = wx7386UtilityFrame;
@@ -36,6 +39,7 @@ struct Placement
     int restoredWidth = -1, restoredHeight = -1, restoredMinWidth = -1, restoredMinHeight = -1;
     int shrunkWidth = -1, shrunkHeight = -1;
     int unshownMinWidth = -1, unshownMinHeight = -1, minimisedMinWidth = -1, minimisedMinHeight = -1;
+    std::vector<std::string> messages;      // the message boxes the session showed
 };
 
 const char* const kChildHome = "PLACEMENT_HOME";
@@ -43,6 +47,7 @@ const char* const kChildPort = "PLACEMENT_PORT";
 const char* const kChildMove = "PLACEMENT_MOVE";
 const char* const kChildSession = "PLACEMENT_SESSION";
 const char* const kChildMinimised = "PLACEMENT_MINIMISED";
+const char* const kChildUnprivileged = "PLACEMENT_UNPRIVILEGED";
 
 // Pumps until the window manager has (un)maximised the window and its size
 // has stayed put for a moment.
@@ -76,6 +81,18 @@ void RunSession(Frame* frame, const std::string& session)
         ASSERT_EQ(gui::Dialogs().shown.size(), 1u);
         EXPECT_EQ(gui::Dialogs().shown[0].message.ToStdString(),
                   "No Differences.\nDevice Settings match current program settings.");
+    }
+    else if (session == "read")
+    {
+        // A Read that may fail: the message it shows, on one line.
+        gui::Dialogs().Push(gui::AnswerOnScreen(wxID_OK));
+        EXPECT_TRUE(gui::RunMenuCommand(frame, Frame::ID_MENU_READ));
+        for (const gui::ShownDialog& shown : gui::Dialogs().shown)
+        {
+            wxString text = shown.message;
+            text.Replace("\n", "\\n");
+            std::printf("message %s\n", text.utf8_str().data());
+        }
     }
     else if (session == "maximise")
     {
@@ -112,6 +129,9 @@ TEST(WindowPlacementChild, DISABLED_OneStart)
         GTEST_SKIP() << "started by WindowPlacementTest only";
     setenv("HOME", home, 1);
     SerialPort::SetScanCandidates({std::string(port)});
+    std::string why;
+    if (std::getenv(kChildUnprivileged) && !UnprivilegedUser::BecomeForGood(why))
+        FAIL() << why;
     Frame* frame = new Frame(nullptr, wxID_ANY);
     if (std::getenv(kChildMinimised))
     {
@@ -168,13 +188,16 @@ protected:
     // Starts the program in a process of its own; move is "x,y,w,h": the
     // user puts the window at x, y and gives it that size; session is what
     // the user then does (see RunSession).
+    // unprivileged: the program runs as a user without the serial group.
     Placement StartProgram(const std::string& move = std::string(), const std::string& session = std::string(),
-                           bool minimised = false)
+                           bool minimised = false, bool unprivileged = false)
     {
         std::vector<std::pair<std::string, std::string>> env = {
             {kChildHome, home.utf8_str().data()}, {kChildPort, portPath.utf8_str().data()}};
         if (minimised)
             env.emplace_back(kChildMinimised, "1");
+        if (unprivileged)
+            env.emplace_back(kChildUnprivileged, "1");
         if (!move.empty())
             env.emplace_back(kChildMove, move);
         if (!session.empty())
@@ -192,6 +215,8 @@ protected:
             std::sscanf(line.c_str(), "shrunk %d %d", &p.shrunkWidth, &p.shrunkHeight);
             std::sscanf(line.c_str(), "unshown %d %d", &p.unshownMinWidth, &p.unshownMinHeight);
             std::sscanf(line.c_str(), "minimised %d %d", &p.minimisedMinWidth, &p.minimisedMinHeight);
+            if (line.rfind("message ", 0) == 0)
+                p.messages.push_back(line.substr(8));
         }
         EXPECT_EQ(status, 0) << output;
         EXPECT_GE(p.width, 0) << output;
@@ -273,6 +298,82 @@ TEST_F(WindowPlacementTest, ASecondStartPutsTheWindowWhereTheFirstLeftIt)
     }
 }
 }
+
+// The commonest first start: the only port's device is there, but the user
+// may not open it (root's own, or its group's while the user is not yet in
+// the group). A command names the port, why and what helps, as the serial
+// port dialog does, and the quit keeps the window where the user left it,
+// for these starts and for the one after the user got in.
+struct UnusablePortCase
+{
+    const char* name;
+    const char* group;      // null: the device stays root's, mode 600
+};
+
+void PrintTo(const UnusablePortCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnusablePortPlacementTest : public WindowPlacementTest,
+                                  public ::testing::WithParamInterface<UnusablePortCase>
+{
+};
+
+TEST_P(UnusablePortPlacementTest, ACommandNamesThePortAndTheQuitKeepsTheStoredGeometry)
+{
+    const UnusablePortCase& c = GetParam();
+    if (c.group && geteuid() != 0)
+        GTEST_SKIP() << "giving a device another group needs root";
+    const std::string slave = clock.SlavePath();
+    std::string why;
+    ASSERT_TRUE(UnprivilegedUser::ForbidDevice(slave, c.group, why)) << why;
+    StoreSettings({{"WindowXPosition", "200"}, {"WindowYPosition", "150"}, {"WindowWidth", "900"},
+                   {"WindowHeight", "600"}});
+    if (geteuid() == 0)
+    {
+        // The user's own home and store.
+        const std::string store = std::string(home.utf8_str()) + "/.7386Utility";
+        ASSERT_EQ(0, chown(home.utf8_str(), 65534, 65534));
+        ASSERT_EQ(0, chown(store.c_str(), 65534, 65534));
+    }
+    const std::string expected = "Failed to open serial port\\n" + std::string(portPath.utf8_str())
+                                 + UnprivilegedUser::PermissionDenied(slave, c.group);
+
+    auto expectStored = [this] {
+        EXPECT_EQ(Stored("WindowXPosition"), "200");
+        EXPECT_EQ(Stored("WindowYPosition"), "150");
+        EXPECT_EQ(Stored("WindowWidth"), "900");
+        EXPECT_EQ(Stored("WindowHeight"), "600");
+    };
+    for (int start = 1; start <= 3; ++start)
+    {
+        SCOPED_TRACE("start without a usable port " + std::to_string(start));
+        const Placement p = StartProgram(std::string(), "read", false, true);
+        EXPECT_EQ(p.messages, std::vector<std::string>{expected});
+        EXPECT_EQ(p.x, 200);
+        EXPECT_EQ(p.y, 150);
+        EXPECT_EQ(p.width, 900);
+        EXPECT_EQ(p.height, 600);
+        expectStored();
+    }
+
+    // The user got in: the port opens, and the window is where it was.
+    ASSERT_EQ(0, chmod(slave.c_str(), 0600));
+    const Placement in = StartProgram();
+    EXPECT_EQ(in.x, 200);
+    EXPECT_EQ(in.y, 150);
+    EXPECT_EQ(in.width, 900);
+    EXPECT_EQ(in.height, 600);
+    expectStored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UnusablePortPlacementTest,
+                         ::testing::Values(UnusablePortCase{"OwnerOnly", nullptr},
+                                           UnusablePortCase{"Dialout", "dialout"}),
+                         [](const ::testing::TestParamInfo<UnusablePortCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(WindowPlacementTest, AStartWhileMinimisedKeepsTheMinimumOfTheWindowWhenShown)
 {

@@ -295,11 +295,16 @@ TEST_F(PortListTest, APortTheUserMayNotOpenIsNamedWithTheReasonAndWhatFitsTheDev
 
         // Scanned again neither is listed, but both are named with their
         // reason; ports with the same explanation share its line. An open
-        // without a port names none of them.
+        // without a port to try gives them as the scan does.
         SerialPortInterface fresh;
         SerialPort::SetScanCandidates({tried.Path(), "/dev/ttyUSB_missing", other.Path()});
         EXPECT_EQ(0, fresh.ScanForAvailableSerialPorts(true));
         EXPECT_EQ(tried.Path() + ", " + other.Path() + explanation, fresh.GetUnavailablePortsText().ToStdString());
+        EXPECT_FALSE(fresh.Open());
+        EXPECT_EQ(fresh.GetUnavailablePortsText(), fresh.GetOpenFailure());
+        // A scan that found nothing at all has nothing to name.
+        SerialPort::SetScanCandidates({"/dev/ttyUSB_missing"});
+        EXPECT_EQ(0, fresh.ScanForAvailableSerialPorts(true));
         EXPECT_FALSE(fresh.Open());
         EXPECT_EQ("No serial port is selected.", fresh.GetOpenFailure());
     }
@@ -308,6 +313,14 @@ TEST_F(PortListTest, APortTheUserMayNotOpenIsNamedWithTheReasonAndWhatFitsTheDev
     ASSERT_EQ(0, holder.Open(held.Path(), 9600, "8N1"));
     EXPECT_EQ(0, Scan({held.Path(), "/dev/ttyUSB_missing"}, false));
     EXPECT_EQ(wxString(held.Path()) + ": Device or resource busy.", m_interface.GetUnavailablePortsText());
+    // Where a port is listed but none is selected, the busy one is not why.
+    {
+        SerialPortInterface fresh;
+        SerialPort::SetScanCandidates({held.Path(), listed.Path()});
+        EXPECT_EQ(1, fresh.ScanForAvailableSerialPorts(false));
+        EXPECT_FALSE(fresh.Open());
+        EXPECT_EQ("No serial port is selected.", fresh.GetOpenFailure());
+    }
     // A port that opens leaves no failure behind.
     ASSERT_EQ(1, Scan({listed.Path()}, true));
     EXPECT_TRUE(m_interface.Open());

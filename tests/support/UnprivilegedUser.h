@@ -80,6 +80,43 @@ public:
                + ".";
     }
 
+    // Makes a device of this process one the guard's user may not open:
+    // with a group, that group's at mode 660, as a serial device of a group
+    // the user is not yet in (root only); without, ForbiddingMode. False,
+    // with why, when that failed.
+    static bool ForbidDevice(const std::string& path, const char* groupName, std::string& why)
+    {
+        if (!groupName)
+        {
+            if (chmod(path.c_str(), ForbiddingMode()) == 0)
+                return true;
+            why = "chmod " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        const group* grp = getgrnam(groupName);
+        if (!grp)
+        {
+            why = "no group " + std::string(groupName);
+            return false;
+        }
+        if (chown(path.c_str(), 0, grp->gr_gid) == 0 && chmod(path.c_str(), 0660) == 0)
+            return true;
+        why = "giving " + path + " to group " + groupName + ": " + std::strerror(errno);
+        return false;
+    }
+
+    // What the program says after the name of a device that ForbidDevice
+    // made so: the reason, then the advice to join the group, or without a
+    // group the device's owner, group and mode.
+    static std::string PermissionDenied(const std::string& path, const char* groupName)
+    {
+        const std::string name = groupName ? groupName : "";
+        return ": Permission denied."
+               + (groupName ? " On Debian, your user must be a member of the " + name + " group (sudo adduser $USER "
+                                  + name + ", then log in again)."
+                            : OwnerGroupAndMode(path));
+    }
+
 private:
     bool m_changed = false;
     std::vector<gid_t> m_groups;
