@@ -5,6 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs=${FUZZ_SECONDS:-30}
+# A time-out per input far above the slowest seed, so that only a hang ends
+# the run: fuzz_hex's near_end.hex (a full image's records for each of
+# three processors) takes about 0.1 s alone, and up to 2.4 s on a machine
+# loaded three times over.
+timeout=60
 dir=build-fuzz
 CXX=clang++ cmake -S . -B "$dir" -DBUILD_FUZZERS=ON -DBUILD_GUI=OFF \
   -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -19,7 +24,7 @@ for bin in "$dir"/tests/fuzz/fuzz_*; do
   [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
   echo "== $name for ${secs}s"
   rc=0
-  ( cd "$work" && "$root/$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
+  ( cd "$work" && "$root/$bin" -max_total_time="$secs" -timeout="$timeout" -rss_limit_mb=2048 \
       -print_final_stats=1 . ) > "$work.log" 2>&1 || rc=$?
   if [ "$rc" -ne 0 ]; then
     cat "$work.log"

@@ -11,6 +11,8 @@
 #include <wx/intl.h>
 #include <wx/thread.h>
 
+#include <string>
+
 namespace
 {
 const int BANK0_END = 0x2000;
@@ -121,22 +123,35 @@ wxString MyDevice::BuildLoaderRecord(wxChar cLetter, int nAddress, int nCount, c
     if (withData && static_cast<long long>(nAddress) + nCount > FirmwareImage::IMAGE_SIZE)
         return wxString();
 
-    wxString record = wxS(":");
-    record += cLetter;
+    // Digits from a table rather than a format call each: a whole image is
+    // thousands of records, and the upload builds one per exchange.
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string digits;
+    digits.reserve(withData ? 4 + 2 * size_t(nCount) + 2 : 2);
+    const auto append = [&digits](unsigned byte) {
+        digits += kDigits[(byte >> 4) & 0xF];
+        digits += kDigits[byte & 0xF];
+    };
     unsigned int sum = static_cast<unsigned int>(cLetter) & 0xFF;
     if (withData)
     {
-        record += wxString::Format(wxS("%04X"), nAddress);
+        // An address below the image's size: four digits.
+        append((unsigned(nAddress) >> 8) & 0xFF);
+        append(unsigned(nAddress) & 0xFF);
         sum += (unsigned(nAddress) >> 8) & 0xFF;
         sum += unsigned(nAddress) & 0xFF;
         for (int i = 0; i < nCount; ++i)
         {
             const unsigned char byte = pImage->m_aData[nAddress + i];
-            record += wxString::Format(wxS("%02X"), byte);
+            append(byte);
             sum += byte;
         }
     }
-    record += wxString::Format(wxS("%02X"), (0x100 - (sum & 0xFF)) & 0xFF);
+    append((0x100 - (sum & 0xFF)) & 0xFF);
+
+    wxString record = wxS(":");
+    record += cLetter;
+    record += wxString::FromAscii(digits.data(), digits.size());
     record += wxS("\r");
     return record;
 }

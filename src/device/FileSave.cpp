@@ -114,32 +114,39 @@ int MakeTemporary(const std::string& prefix, std::string& temporary)
     return mkostemp(&temporary[0], O_CLOEXEC);
 }
 
+const char* const kAccessList = "system.posix_acl_access";
+
+// An access list of its own lets more users in than its mode says; a new
+// file would not carry it, but may take the folder's default list.
+bool HasAccessList(int fd)
+{
+    return fgetxattr(fd, kAccessList, nullptr, 0) >= 0;
+}
+
 // A temporary file beside the target that is the target in all but its
 // bytes: the same owner, group and mode, as the file system reports them
-// (vfat, which keeps none, reports the same for every file). -1 where none
-// can be made.
+// (vfat, which keeps none, reports the same for every file), and like the
+// target no access list. -1 where none can be made.
 int MakeStandIn(const std::string& prefix, const struct stat& target, std::string& temporary)
 {
     const int fd = MakeTemporary(prefix, temporary);
     if (fd < 0)
         return -1;
-    // The owner first: a change of owner clears the set-id bits.
+    // The owner first: a change of owner clears the set-id bits. The list
+    // a folder's default gave it goes before the mode is set: until then
+    // its mask, from the private mode it was made with, lets nobody in,
+    // and once it is gone the mode is the mode and not the list's mask.
     (void)!fchown(fd, target.st_uid, target.st_gid);
+    if (HasAccessList(fd))
+        (void)!fremovexattr(fd, kAccessList);
     (void)!fchmod(fd, target.st_mode & 07777);
     struct stat st = {};
     if (fstat(fd, &st) == 0 && st.st_uid == target.st_uid && st.st_gid == target.st_gid
-        && (st.st_mode & 07777) == (target.st_mode & 07777))
+        && (st.st_mode & 07777) == (target.st_mode & 07777) && !HasAccessList(fd))
         return fd;
     close(fd);
     unlink(temporary.c_str());
     return -1;
-}
-
-// An access list of its own lets more users in than its mode says; a new
-// file would not carry it.
-bool HasAccessList(int fd)
-{
-    return fgetxattr(fd, "system.posix_acl_access", nullptr, 0) >= 0;
 }
 
 // Writes over the file from its start, then cuts it to the new length. At

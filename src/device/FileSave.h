@@ -21,7 +21,8 @@ enum FileSaveResult
 };
 
 // Writes bytes as the whole file at path (a symbolic link stays and its
-// target is written). Where a file of the same owner, group and mode can
+// target is written). Where a file of the same owner, group and mode, and
+// like it no access list (none from the folder's default either), can
 // stand beside it, the new file takes the old one's place whole; otherwise
 // (other names, an access list, another user's file or folder) the file is
 // written in place and, at a failure, given its old bytes back, of which

@@ -659,8 +659,11 @@ bool MakeFile(const fs::path& path, const std::string& bytes, Owner owner, mode_
 }
 
 // An access list that also lets user in to read and write, as setfacl
-// -m u:<user>:rw writes it.
-bool GiveAccessList(const fs::path& path, Owner user, std::string& why)
+// -m u:<user>:rw writes it; with the default list's name, a folder's list
+// for the files made in it (setfacl -d).
+const char* const kAccessList = "system.posix_acl_access";
+const char* const kDefaultAccessList = "system.posix_acl_default";
+bool GiveAccessList(const fs::path& path, Owner user, std::string& why, const char* list = kAccessList)
 {
     struct Entry
     {
@@ -672,9 +675,9 @@ bool GiveAccessList(const fs::path& path, Owner user, std::string& why)
     const uint32_t none = UINT32_MAX;
     const Entry entries[] = { { 0x01, 6, none }, { 0x02, 6, user.user }, { 0x04, 4, none },
                               { 0x10, 6, none }, { 0x20, 4, none } };
-    std::string list(reinterpret_cast<const char*>(&version), sizeof version);
-    list.append(reinterpret_cast<const char*>(entries), sizeof entries);
-    if (setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) == 0)
+    std::string value(reinterpret_cast<const char*>(&version), sizeof version);
+    value.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    if (setxattr(path.c_str(), list, value.data(), value.size(), 0) == 0)
         return true;
     why = "no access lists here (" + std::string(strerror(errno)) + ")";
     return false;
@@ -704,7 +707,7 @@ FileState StateOf(const fs::path& path)
     state.mode = st.st_mode & 07777;
     state.links = st.st_nlink;
     char list[256];
-    const ssize_t n = getxattr(path.c_str(), "system.posix_acl_access", list, sizeof list);
+    const ssize_t n = getxattr(path.c_str(), kAccessList, list, sizeof list);
     if (n > 0)
         state.accessList.assign(list, size_t(n));
     return state;
@@ -817,6 +820,14 @@ TEST_F(ConfigFile, ASaveAsAnOrdinaryUserKeepsTheFileAsAPlainWriteWould)
         { "own file in the user's folder is replaced whole",
           [=](const fs::path& dir, std::string& why) {
               return ownFolder(dir, why) && MakeFile(dir / "own" / "old.7386", oldBytes, saver, 0640, why);
+          },
+          "own/old.7386", { "own/old.7386" }, false, none, eSAVED, 0 },
+        // The folder's default list came after the file: a new file would
+        // take it and let the other user read.
+        { "own file without an access list in a folder whose default list lets another user in stays without",
+          [=](const fs::path& dir, std::string& why) {
+              return ownFolder(dir, why) && MakeFile(dir / "own" / "old.7386", oldBytes, saver, 0640, why)
+                     && GiveAccessList(dir / "own", kOtherUser, why, kDefaultAccessList);
           },
           "own/old.7386", { "own/old.7386" }, false, none, eSAVED, 0 },
         // Refused with the old bytes back in place.

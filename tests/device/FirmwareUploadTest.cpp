@@ -760,6 +760,44 @@ TEST(FirmwareLoaderRecord, Build)
     EXPECT_EQ(41u, MyDevice::BuildLoaderRecord('p', 0, 16, &image).length());
 }
 
+// Every record of an image that holds each byte value at each place of a
+// record, at every address and at counts from one byte to beyond a record,
+// is the record that the record's formats write: "%04X", "%02X" a byte,
+// the checksum "%02X".
+TEST(FirmwareLoaderRecord, EveryByteAndAddressAsTheFormatsWriteThem)
+{
+    FirmwareImage image;
+    for (int i = 0; i < FirmwareImage::IMAGE_SIZE; ++i)
+        image.m_aData[i] = static_cast<unsigned char>(i * 7 + (i >> 8));
+    const auto reference = [&image](char letter, int address, int count) {
+        std::string record = std::string(":") + letter;
+        unsigned sum = unsigned(letter);
+        char text[8];
+        std::snprintf(text, sizeof text, "%04X", address);
+        record += text;
+        sum += unsigned(address >> 8) + unsigned(address & 0xFF);
+        for (int i = 0; i < count; ++i)
+        {
+            std::snprintf(text, sizeof text, "%02X", image.m_aData[address + i]);
+            record += text;
+            sum += image.m_aData[address + i];
+        }
+        std::snprintf(text, sizeof text, "%02X\r", (0x100 - (sum & 0xFF)) & 0xFF);
+        return record + text;
+    };
+    int differing = 0;
+    for (int address = 0; address < FirmwareImage::IMAGE_SIZE; address += 16)
+        differing += reference('p', address, 16) != MyDevice::BuildLoaderRecord('p', address, 16, &image).ToStdString();
+    EXPECT_EQ(0, differing) << "of the image's 4096 program records";
+    for (const int count : {1, 2, 15, 17, 255, 4096})
+        for (const int address : {0, 0x0F0F, 0x2001, 0xABCD, FirmwareImage::IMAGE_SIZE - count})
+        {
+            SCOPED_TRACE(std::to_string(address) + " " + std::to_string(count));
+            EXPECT_EQ(reference('p', address, count),
+                      MyDevice::BuildLoaderRecord('p', address, count, &image).ToStdString());
+        }
+}
+
 // The load-mode numbers come from the settings store where it has them.
 class FirmwareLoaderSettings : public ::testing::Test
 {
