@@ -391,6 +391,11 @@ public:
     bool HasPulseWidth(int channel) const;
     bool HasAlarmTime(int channel) const;
     bool HasDstRule(int rule) const;
+    // Whether the local offset's hours and minutes both have a value, and
+    // whether the out-of-lock mode has one with, for "Unlock Delay", its
+    // delay: what the one command of each can carry.
+    bool HasLocalOffset() const;
+    bool HasOutOfLock() const;
 
     // What the clock reports about itself
     bool SetModel(const wxString& model);               // "7386" only, any case
@@ -412,13 +417,13 @@ public:
     wxString GetCommand(int index, int kind) const;
     // Empty when the command draws no answer.
     wxString GetResponseHeader(int index, int kind) const;
-    // False for a write command whose settings all have no value, so that
-    // Write leaves the clock's own values for them; true for the one that
-    // carries no setting.
+    // True when every setting the write command carries has a value, so that
+    // Write leaves the clock its own values for a command without and never
+    // sends a reset value; always true for the one that carries no setting.
     bool WriteCommandHasValue(int index) const;
     // One answer line ("header:value") into the model; true when the header
-    // is known and the value passed every check. Fields before a failing
-    // one stay stored.
+    // is known and the value passed every check. A refused line stores
+    // nothing.
     bool ParseResponseString(const wxString& response);
     // Last character of text, upper-cased, minus base; -1 for an empty text.
     static int GetTrailingIndex(const wxString& text, wxChar base);
@@ -475,11 +480,11 @@ public:
     // to its read command: 31, less the out-of-lock line and the pulse delay
     // and width lines of a setting without value.
     std::vector<wxString> GetSettingLines() const;
-    // The values of the "LT" and "LK" lines: a setting never read, or half
-    // read by a refused line, is written so that it reads back the same to
-    // any reader of the format, also one that reads a value without digits
-    // as 0. An out-of-lock mode never read has no such value: empty, and its
-    // line is left out.
+    // The values of the "LT" and "LK" lines: a setting without value is
+    // written so that it reads back without value to any reader of the
+    // format, also one that reads a value without digits as 0. An
+    // out-of-lock mode without value has no such value: empty, and its line
+    // is left out.
     long long LocalOffsetLineValue() const;
     wxString OutOfLockLineValue() const;
 

@@ -293,26 +293,36 @@ struct FieldStore
     int* field;
 };
 
-// Checks and stores in order; the first failure ends with false and keeps
-// what was stored before it.
-bool StoreInOrder(std::initializer_list<FieldStore> fields)
+// A line is taken whole or not at all: every field is checked before any
+// is stored, so a line refused in a later field leaves the earlier ones as
+// they were.
+bool StoreWhole(std::initializer_list<FieldStore> fields)
 {
     for (const FieldStore& f : fields)
-    {
         if (!InRange(f.value, f.low, f.high))
             return false;
+    for (const FieldStore& f : fields)
         *f.field = static_cast<int>(f.value);
-    }
     return true;
 }
 
-// A pulse time whose line was accepted whole has a value; one refused part
-// way keeps what it had.
+// A pulse time whose line was accepted has a value; a refused one keeps
+// what it had.
 bool MarkRead(PulseTime& time, bool accepted)
 {
     if (accepted)
         time.m_bHasValue = true;
     return accepted;
+}
+
+// The parts of a pulse time in their ranges, the first part (days, or the
+// alarm's day of the year) in low..high.
+bool PulseTimeInRange(const PulseTime& t, int low, int high)
+{
+    return InRange(t.m_nDays, low, high) && InRange(t.m_nHours, MyDevice::PULSEHOURS_MIN, MyDevice::PULSEHOURS_MAX)
+        && InRange(t.m_nMinutes, MyDevice::PULSEMINUTES_MIN, MyDevice::PULSEMINUTES_MAX)
+        && InRange(t.m_nSeconds, MyDevice::PULSESECONDS_MIN, MyDevice::PULSESECONDS_MAX)
+        && InRange(t.m_nHundredths, MyDevice::PULSEHUNDREDTHS_MIN, MyDevice::PULSEHUNDREDTHS_MAX);
 }
 
 void ReadTokens(const std::vector<wxString>& tokens, std::initializer_list<size_t> which,
@@ -468,7 +478,8 @@ bool MyDevice::WriteCommandHasValue(int index) const
     const wxString& mnemonic = parts.mnemonic;
     const int channel = parts.channel;
     auto chosen = [](int value) { return value >= 0; };
-
+    // A command goes out only with every setting it carries in range, so
+    // that none is sent as its reset value.
     if (mnemonic == "PM")
         return chosen(GetPulseMode(channel));
     if (mnemonic == "PT")
@@ -478,20 +489,26 @@ bool MyDevice::WriteCommandHasValue(int index) const
     if (mnemonic == "PS")
         return chosen(GetPulseTimeReference(channel));
     if (mnemonic == "PD")
-        return HasPulseDelay(channel);
+        return HasPulseDelay(channel) && PulseTimeInRange(m_aOutputChannel[channel].m_tPulseDelay, PULSEDAYS_MIN, PULSEDAYS_MAX);
     if (mnemonic == "PW")
-        return HasPulseWidth(channel);
+        return HasPulseWidth(channel) && PulseTimeInRange(m_aOutputChannel[channel].m_tPulseWidth, PULSEDAYS_MIN, PULSEDAYS_MAX);
     if (mnemonic == "AL")
-        return HasAlarmTime(channel);
+        return PulseTimeInRange(m_aOutputChannel[channel].m_tAlarmTime, ALARMDAYOFYEAR_MIN, ALARMDAYOFYEAR_MAX);
     if (mnemonic == "PF")
         return InRange(GetPulseFrequency(eOUTPUTCHANNEL_B), PULSEFREQUENCY_MIN, PULSEFREQUENCY_MAX);
     if (mnemonic == "DT")
-        return parts.first == '1' ? chosen(GetDstMode()) : HasDstRule(parts.first == '2' ? 0 : 1);
+    {
+        if (parts.first == '1')
+            return chosen(GetDstMode());
+        const int rule = parts.first == '2' ? 0 : 1;
+        const DstRule& r = m_aDstRule[rule];
+        return chosen(GetDstMonth(rule)) && chosen(GetDstWeek(rule)) && chosen(GetDstDayOfWeek(rule))
+            && InRange(r.m_nHour, DSTHOUR_MIN, DSTHOUR_MAX) && InRange(r.m_nMinute, DSTMINUTE_MIN, DSTMINUTE_MAX);
+    }
     if (mnemonic == "LT")
-        return InRange(m_nLocalOffsetHours, LOCALOFFSETHOURS_MIN, LOCALOFFSETHOURS_MAX)
-            || InRange(m_nLocalOffsetMinutes, LOCALOFFSETMINUTES_MIN, LOCALOFFSETMINUTES_MAX);
+        return HasLocalOffset();
     if (mnemonic == "LK")
-        return chosen(GetOutOfLockMode()) || InRange(m_nUnlockDelay, UNLOCKDELAY_MIN, UNLOCKDELAY_MAX);
+        return HasOutOfLock();
     if (mnemonic == "EV")
         return chosen(GetEventMode());
     if (mnemonic == "TA")
@@ -501,22 +518,21 @@ bool MyDevice::WriteCommandHasValue(int index) const
     if (mnemonic == "SS")
         return chosen(GetSurveyMode());
     if (mnemonic == "FP")
-        return chosen(GetFrontPanelKeypad()) || chosen(GetFrontPanelBacklight());
+        return chosen(GetFrontPanelKeypad()) && chosen(GetFrontPanelBacklight());
     if (mnemonic == "IR")
-        return chosen(GetIrigMode(channel)) || chosen(GetIrigTimeReference(channel));
+        return chosen(GetIrigMode(channel)) && chosen(GetIrigTimeReference(channel));
     if (mnemonic == "BR")
         return chosen(GetBroadcastType(channel))
-            || InRange(m_aComPort[channel].m_nBroadcastRate, BROADCASTRATE_MIN, BROADCASTRATE_MAX)
-            || chosen(GetBroadcastTimeReference(channel));
+            && InRange(m_aComPort[channel].m_nBroadcastRate, BROADCASTRATE_MIN, BROADCASTRATE_MAX)
+            && chosen(GetBroadcastTimeReference(channel));
     if (mnemonic == "YB")
     {
         // The connected port's own command carries no setting.
         if (parts.first != '2')
             return true;
         const int port = LineSettingsPort(index, m_nConnectedPort);
-        return ValidIndex(port)
-            && (chosen(GetComBaudRate(port)) || chosen(GetComDataBits(port)) || chosen(GetComStopBits(port))
-                || chosen(GetComParity(port)));
+        return ValidIndex(port) && chosen(GetComBaudRate(port)) && chosen(GetComDataBits(port))
+            && chosen(GetComStopBits(port)) && chosen(GetComParity(port));
     }
     return true;
 }
@@ -738,7 +754,7 @@ bool MyDevice::ParseResponseString(const wxString& response)
     {
         const long long v = ReadNumber(value);
         PulseTime& t = m_aOutputChannel[channel].m_tPulseWidth;
-        return MarkRead(t, StoreInOrder({
+        return MarkRead(t, StoreWhole({
             { v / kHundredthsPerDay, PULSEDAYS_MIN, PULSEDAYS_MAX, &t.m_nDays },
             { (v / kHundredthsPerHour) % 24, 0, INT_MAX, &t.m_nHours },
             { (v / kHundredthsPerMinute) % 60, 0, INT_MAX, &t.m_nMinutes },
@@ -754,7 +770,7 @@ bool MyDevice::ParseResponseString(const wxString& response)
             return false;
         ReadTokens(tokens, { 0, 2, 4, 6, 7 }, n);
         PulseTime& t = m_aOutputChannel[channel].m_tAlarmTime;
-        return StoreInOrder({
+        return StoreWhole({
             { n[0], ALARMDAYOFYEAR_MIN, ALARMDAYOFYEAR_MAX, &t.m_nDays },
             { n[1], PULSEHOURS_MIN, PULSEHOURS_MAX, &t.m_nHours },
             { n[2], PULSEMINUTES_MIN, PULSEMINUTES_MAX, &t.m_nMinutes },
@@ -775,7 +791,7 @@ bool MyDevice::ParseResponseString(const wxString& response)
             return false;
         ReadTokens(tokens, { 0, 1, 2, 3 }, n);
         DstRule& r = m_aDstRule[setting.index];
-        return StoreInOrder({
+        return StoreWhole({
             { n[0], 0, DSTMONTH_COUNT - 1, &r.m_nMonth },
             { n[1], 0, DSTWEEK_COUNT - 1, &r.m_nWeek },
             { n[2], 0, DSTDAYOFWEEK_COUNT - 1, &r.m_nDayOfWeek },
@@ -795,7 +811,7 @@ bool MyDevice::ParseResponseString(const wxString& response)
             hours -= 1;
             minutes += 60;
         }
-        return StoreInOrder({
+        return StoreWhole({
             { hours, LOCALOFFSETHOURS_MIN, LOCALOFFSETHOURS_MAX, &m_nLocalOffsetHours },
             { minutes, LOCALOFFSETMINUTES_MIN, LOCALOFFSETMINUTES_MAX, &m_nLocalOffsetMinutes },
         });
@@ -803,14 +819,13 @@ bool MyDevice::ParseResponseString(const wxString& response)
     case eANSWER_LK:
     {
         const long long v = ReadNumber(value);
-        if (v <= 0)
-        {
-            m_nOutOfLockMode = (v < 0) ? eOUTOFLOCK_UNLOCK_OFF : eOUTOFLOCK_ZERO_DELAY;
-            m_nUnlockDelay = 1;
-            return true;
-        }
-        m_nOutOfLockMode = eOUTOFLOCK_UNLOCK_DELAY;
-        return StoreInOrder({ { v, UNLOCKDELAY_MIN, UNLOCKDELAY_MAX, &m_nUnlockDelay } });
+        const long long mode = v < 0 ? eOUTOFLOCK_UNLOCK_OFF : v == 0 ? eOUTOFLOCK_ZERO_DELAY : eOUTOFLOCK_UNLOCK_DELAY;
+        // The other modes carry no delay; the delay they keep is the first.
+        const long long delay = v <= 0 ? UNLOCKDELAY_MIN : v;
+        return StoreWhole({
+            { mode, 0, OUTOFLOCKMODE_COUNT - 1, &m_nOutOfLockMode },
+            { delay, UNLOCKDELAY_MIN, UNLOCKDELAY_MAX, &m_nUnlockDelay },
+        });
     }
     case eANSWER_EV:
         return StoreNumber(value, 0, EVENTMODE_COUNT - 1, m_nEventMode);
@@ -825,7 +840,7 @@ bool MyDevice::ParseResponseString(const wxString& response)
         if (tokens.size() != 2)
             return false;
         ReadTokens(tokens, { 0, 1 }, n);
-        return StoreInOrder({
+        return StoreWhole({
             { n[0], 0, FRONTPANELBACKLIGHT_COUNT - 1, &m_nFrontPanelBacklight },
             { n[1], 0, FRONTPANELKEYPAD_COUNT - 1, &m_nFrontPanelKeypad },
         });
@@ -838,7 +853,7 @@ bool MyDevice::ParseResponseString(const wxString& response)
             return false;
         ReadTokens(tokens, { 0, 1 }, n);
         OutputChannelConfig& c = m_aOutputChannel[channel];
-        return StoreInOrder({
+        return StoreWhole({
             { n[0], 0, IRIGMODE_COUNT - 1, &c.m_nIrigMode },
             { n[1], 0, IRIGTIMEREFERENCE_COUNT - 1, &c.m_nIrigTimeReference },
         });
@@ -853,7 +868,7 @@ bool MyDevice::ParseResponseString(const wxString& response)
             return false;
         ReadTokens(tokens, { 0, 1, 2, 3 }, n);
         ComPortConfig& p = m_aComPort[setting.index];
-        return StoreInOrder({
+        return StoreWhole({
             { n[0], 0, COMBAUDRATE_COUNT - 1, &p.m_nBaudRate },
             { n[1], 0, COMDATABITS_COUNT - 1, &p.m_nDataBits },
             { n[2], 0, COMSTOPBITS_COUNT - 1, &p.m_nStopBits },
@@ -868,7 +883,7 @@ bool MyDevice::ParseResponseString(const wxString& response)
             return false;
         ReadTokens(tokens, { 0, 2, 4 }, n);
         ComPortConfig& p = m_aComPort[setting.index];
-        return StoreInOrder({
+        return StoreWhole({
             { n[0], 0, BROADCASTTYPE_COUNT - 1, &p.m_nBroadcastType },
             { n[1], BROADCASTRATE_MIN, BROADCASTRATE_MAX, &p.m_nBroadcastRate },
             { n[2], 0, BROADCASTTIMEREFERENCE_COUNT - 1, &p.m_nBroadcastTimeReference },

@@ -179,33 +179,19 @@ int MyDevice::LoadConfigurationFile(const wxString& path)
 
 long long MyDevice::LocalOffsetLineValue() const
 {
-    const bool hoursRead = m_nLocalOffsetHours >= LOCALOFFSETHOURS_MIN && m_nLocalOffsetHours <= LOCALOFFSETHOURS_MAX;
-    const bool minutesRead = m_nLocalOffsetMinutes >= LOCALOFFSETMINUTES_MIN
-                          && m_nLocalOffsetMinutes <= LOCALOFFSETMINUTES_MAX;
-    // Hours read without their minutes: 59 minutes are out of range, so the
-    // line gives back the hours alone; a reader that truncates toward zero
-    // below 0 gets minutes of -1, also refused.
-    // Nothing read: the hours are far out of range for either reader.
-    if (hoursRead && !minutesRead)
-        return m_nLocalOffsetHours * 60LL + 59;
+    // Without a value the total is far out of range for every reader.
+    if (!HasLocalOffset())
+        return RESET_UNSET * 60LL + RESET_UNSET;
     return m_nLocalOffsetHours * 60LL + m_nLocalOffsetMinutes;
 }
 
 wxString MyDevice::OutOfLockLineValue() const
 {
-    switch (m_nOutOfLockMode)
-    {
-    case eOUTOFLOCK_UNLOCK_OFF:
-        return "-1";
-    case eOUTOFLOCK_ZERO_DELAY:
-        return "0";
-    case eOUTOFLOCK_UNLOCK_DELAY:
-        // A delay above the range gives back the mode without a delay.
-        if (m_nUnlockDelay < UNLOCKDELAY_MIN || m_nUnlockDelay > UNLOCKDELAY_MAX)
-            return wxString::Format("%d", UNLOCKDELAY_MAX + 1);
-        return wxString::Format("%d", m_nUnlockDelay);
-    default:
-        // Never read: no value, and so no line.
+    if (!HasOutOfLock())
         return wxString();
-    }
+    if (m_nOutOfLockMode == eOUTOFLOCK_UNLOCK_OFF)
+        return "-1";
+    if (m_nOutOfLockMode == eOUTOFLOCK_ZERO_DELAY)
+        return "0";
+    return wxString::Format("%d", m_nUnlockDelay);
 }

@@ -307,6 +307,18 @@ bool MyDevice::HasDstRule(int rule) const
     return GetDstMonth(rule) >= 0 || GetDstWeek(rule) >= 0 || GetDstDayOfWeek(rule) >= 0;
 }
 
+bool MyDevice::HasLocalOffset() const
+{
+    return InRange(m_nLocalOffsetHours, LOCALOFFSETHOURS_MIN, LOCALOFFSETHOURS_MAX)
+        && InRange(m_nLocalOffsetMinutes, LOCALOFFSETMINUTES_MIN, LOCALOFFSETMINUTES_MAX);
+}
+
+bool MyDevice::HasOutOfLock() const
+{
+    return m_nOutOfLockMode == eOUTOFLOCK_UNLOCK_OFF || m_nOutOfLockMode == eOUTOFLOCK_ZERO_DELAY
+        || (m_nOutOfLockMode == eOUTOFLOCK_UNLOCK_DELAY && InRange(m_nUnlockDelay, UNLOCKDELAY_MIN, UNLOCKDELAY_MAX));
+}
+
 // The output mode has a range of its own per channel.
 int MyDevice::GetPulseModeCount(int channel) const
 {

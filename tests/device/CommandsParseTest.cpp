@@ -127,7 +127,7 @@ const ParseCase kCases[] = {
       [](const MyDevice& d) { ExpectTime(B(d).m_tPulseWidth, 1, 23, 59, 59, 99); } },
     { "PWA:17280000", false, nullptr,
       [](MyDevice& d) { d.m_aOutputChannel[0].m_tPulseWidth = PulseTime{ 1, 5, 6, 7, 8 }; } },
-    { "PWA:-5", false, [](const MyDevice& d) { ExpectTime(A(d).m_tPulseWidth, 0, 0, 0, 0, 8); },
+    { "PWA:-5", false, nullptr,
       [](MyDevice& d) { d.m_aOutputChannel[0].m_tPulseWidth = PulseTime{ 1, 5, 6, 7, 8 }; } },
 
     // Alarm time mark: 8 tokens at blanks, colons and full stops
@@ -140,10 +140,10 @@ const ParseCase kCases[] = {
     { "ALB:366 H:23 M:59", false, nullptr },
     { "ALA:045  H:07 M:08 S:09.10", false, nullptr },
     { "ALB:000 H:01 M:02 S:03.04", false, nullptr },
-    { "ALA:045 H:24 M:00 S:00.00", false,
-      [](const MyDevice& d) { ExpectTime(A(d).m_tAlarmTime, 45, 0, 0, 0, 0); } },
-    { "ALA:045 H:23 M:59 S:59.100", false,
-      [](const MyDevice& d) { ExpectTime(A(d).m_tAlarmTime, 45, 23, 59, 59, 0); } },
+    // A line refused in a later field stores nothing of it.
+    { "ALA:045 H:24 M:00 S:00.00", false, nullptr },
+    { "ALA:045 H:23 M:59 S:59.100", false, nullptr,
+      [](MyDevice& d) { d.m_aOutputChannel[0].m_tAlarmTime = PulseTime{ 3, 4, 5, 6, 7 }; } },
     { "ALC:045 H:23 M:59 S:59.99", false, nullptr },
 
     // Pulse frequency: output B only, header ignoring case
@@ -161,9 +161,9 @@ const ParseCase kCases[] = {
     { "DT3:2 3 0", false, nullptr },
     { "DT3:2 3 0 130 5", false, nullptr },
     { "DT4:1 1 1 1", false, nullptr },
-    { "DT2:11 6 0 0", false, [](const MyDevice& d) { ExpectRule(d.m_aDstRule[0], 11, -1, -1, 0, 0); } },
-    { "DT2:1 1 1 1440", false, [](const MyDevice& d) { ExpectRule(d.m_aDstRule[0], 1, 1, 1, 0, 0); } },
-    { "DT2:1 1 1 -30", false, [](const MyDevice& d) { ExpectRule(d.m_aDstRule[0], 1, 1, 1, 0, 0); } },
+    { "DT2:11 6 0 0", false, nullptr },
+    { "DT2:1 1 1 1440", false, nullptr },
+    { "DT2:1 1 1 -30", false, nullptr, [](MyDevice& d) { d.m_aDstRule[0] = DstRule{ 3, 2, 1, 4, 5 }; } },
 
     // Local offset: whole hours, positive values, and floor division below 0
     { "LT:-300", true, [](const MyDevice& d) { EXPECT_EQ(d.m_nLocalOffsetHours, -5);
@@ -182,10 +182,9 @@ const ParseCase kCases[] = {
                                                EXPECT_EQ(d.m_nLocalOffsetMinutes, 45); } },
     { "LT:780", false, nullptr },
     { "LT:-721", false, nullptr },
-    { "LT:-1", false, [](const MyDevice& d) { EXPECT_EQ(d.m_nLocalOffsetHours, -1);
-                                              EXPECT_EQ(d.m_nLocalOffsetMinutes, -999); } },
-    { "LT:50", false, [](const MyDevice& d) { EXPECT_EQ(d.m_nLocalOffsetHours, 0);
-                                              EXPECT_EQ(d.m_nLocalOffsetMinutes, -999); } },
+    { "LT:-1", false, nullptr },
+    { "LT:50", false, nullptr },
+    { "LT:359", false, nullptr, [](MyDevice& d) { d.m_nLocalOffsetHours = -3; d.m_nLocalOffsetMinutes = 30; } },
 
     // Out of lock
     { "LK:-1", true, [](const MyDevice& d) { EXPECT_EQ(d.m_nOutOfLockMode, 0);
@@ -194,8 +193,8 @@ const ParseCase kCases[] = {
                                             EXPECT_EQ(d.m_nUnlockDelay, 1); } },
     { "LK:45", true, [](const MyDevice& d) { EXPECT_EQ(d.m_nOutOfLockMode, 2);
                                              EXPECT_EQ(d.m_nUnlockDelay, 45); } },
-    { "LK:150", false, [](const MyDevice& d) { EXPECT_EQ(d.m_nOutOfLockMode, 2);
-                                               EXPECT_EQ(d.m_nUnlockDelay, -999); } },
+    { "LK:150", false, nullptr },
+    { "LK:100", false, nullptr, [](MyDevice& d) { d.m_nOutOfLockMode = 0; d.m_nUnlockDelay = 1; } },
 
     // Single numbers
     { "EV:1", true, [](const MyDevice& d) { EXPECT_EQ(d.m_nEventMode, 1); } },
@@ -219,8 +218,7 @@ const ParseCase kCases[] = {
     { "DA:99999999999999999999999999", false, nullptr },
     { "LK:-99999999999", true, [](const MyDevice& d) { EXPECT_EQ(d.m_nOutOfLockMode, 0);
                                                        EXPECT_EQ(d.m_nUnlockDelay, 1); } },
-    { "LK:4294967341", false, [](const MyDevice& d) { EXPECT_EQ(d.m_nOutOfLockMode, 2);
-                                                      EXPECT_EQ(d.m_nUnlockDelay, -999); } },
+    { "LK:4294967341", false, nullptr },
     { "PDA:99999999999", true,
       [](const MyDevice& d) { ExpectTime(A(d).m_tPulseDelay, 1, 0, 0, 0, 0); },
       [](MyDevice& d) { d.m_aOutputChannel[0].m_tPulseDelay = PulseTime{ 1, 5, 6, 7, 8 }; } },
@@ -229,8 +227,7 @@ const ParseCase kCases[] = {
       [](MyDevice& d) { d.m_aOutputChannel[1].m_tPulseDelay = PulseTime{ 0, 5, 6, 7, 8 }; } },
     { "PWA:-4294967296", false, nullptr },
     { "LT:-4294967296", false, nullptr },
-    { "DT2:1 1 1 4294967296", false,
-      [](const MyDevice& d) { ExpectRule(d.m_aDstRule[0], 1, 1, 1, 0, 0); } },
+    { "DT2:1 1 1 4294967296", false, nullptr },
     { "EV:-2147483648", false, nullptr },
     { "DA:2147483647", false, nullptr },
 
@@ -238,13 +235,14 @@ const ParseCase kCases[] = {
     { "FP:2 1", true, [](const MyDevice& d) { EXPECT_EQ(d.m_nFrontPanelBacklight, 2);
                                               EXPECT_EQ(d.m_nFrontPanelKeypad, 1); } },
     { "FP:2", false, nullptr },
-    { "FP:2 2", false, [](const MyDevice& d) { EXPECT_EQ(d.m_nFrontPanelBacklight, 2);
-                                               EXPECT_EQ(d.m_nFrontPanelKeypad, -1); } },
+    { "FP:2 2", false, nullptr },
+    { "FP:1 9", false, nullptr, [](MyDevice& d) { d.m_nFrontPanelBacklight = 0; d.m_nFrontPanelKeypad = 1; } },
 
     // IRIG-B
     { "IRB:1 0", true, [](const MyDevice& d) { EXPECT_EQ(B(d).m_nIrigMode, 1);
                                                EXPECT_EQ(B(d).m_nIrigTimeReference, 0); } },
     { "IRA:1", false, nullptr },
+    { "IRA:1 7", false, nullptr },
     { "IRC:1 0", false, nullptr },
 
     // Port line settings: two-character header, stop bits before parity
@@ -254,7 +252,7 @@ const ParseCase kCases[] = {
     { "UC:1 1 1 1", false, nullptr },
     { "UA:4 1 0", false, nullptr },
     { "UB:7 0 0 0", false, nullptr },
-    { "UA:4 1 0 3", false, [](const MyDevice& d) { ExpectPort(d.m_aComPort[0], 4, 1, 0, -1); } },
+    { "UA:4 1 0 3", false, nullptr },
 
     // Broadcasts: 5 tokens at blanks and colons
     { "BR2:05 R:0060 T:01", true, [](const MyDevice& d) {
@@ -269,9 +267,7 @@ const ParseCase kCases[] = {
     { "BR3:05 R:0060 T:01", false, nullptr },
     { "BR1:05 R:0060", false, nullptr },
     { "BR1:05 R::0060 T:01", false, nullptr },
-    { "BR1:05 R:10000 T:00", false, [](const MyDevice& d) {
-          EXPECT_EQ(d.m_aComPort[0].m_nBroadcastType, 5);
-          EXPECT_EQ(d.m_aComPort[0].m_nBroadcastRate, -1); } },
+    { "BR1:05 R:10000 T:00", false, nullptr },
 
     // Letter case as each header's rule has it: ignored for a whole header,
     // counted for a prefix, ignored for the channel or port letter
@@ -345,10 +341,8 @@ TEST(CommandsParseModel, ALineChangesOnlyItsOwnFields)
 
     ASSERT_TRUE(d.ParseResponseString("PDB:405"));
     expected.m_aOutputChannel[1].m_tPulseDelay = PulseTime{ 0, 0, 0, 4, 5 };
+    // Refused in its last field: nothing of it replaces what the port had.
     ASSERT_FALSE(d.ParseResponseString("UB:2 1 1 5"));
-    expected.m_aComPort[1].m_nBaudRate = 2;
-    expected.m_aComPort[1].m_nDataBits = 1;
-    expected.m_aComPort[1].m_nStopBits = 1;
     SettingsTest::ExpectSameSettings(d, expected);
 }
 

@@ -77,7 +77,9 @@ TEST(CommandsWrite, FullModelGivesEveryWriteCommand)
 
 // A write command has a value once a setting it carries has one; a pulse
 // delay or width, whose reset values lie in range, needs to be read or set.
-TEST(CommandsWrite, ACommandHasAValueOnceOneOfItsSettingsHasOne)
+// A command goes out only once every setting it carries has a value, and
+// then with those values, so that none is sent as its reset value.
+TEST(CommandsWrite, ACommandHasAValueOnlyOnceEverySettingItCarriesHasOne)
 {
     const int kConnectedPortCommand = 29;
     MyDevice full;
@@ -98,30 +100,62 @@ TEST(CommandsWrite, ACommandHasAValueOnceOneOfItsSettingsHasOne)
     {
         int index;
         std::function<bool(MyDevice&)> give;
+        const char* command;    // nullptr: the command has no value
     } cases[] = {
-        { 5, [](MyDevice& d) { return d.ParseResponseString("PDA:405"); } },
-        { 13, [](MyDevice& d) { return d.ParseResponseString("PWB:0"); } },
-        { 6, [](MyDevice& d) { return d.SetPulseWidthHundredths(0, 0); } },
-        { 12, [](MyDevice& d) { return d.SetPulseDelayDays(1, 0); } },
-        { 11, [](MyDevice& d) { return d.SetAlarmDayOfYear(1, 1); } },
-        { 16, [](MyDevice& d) { return d.SetDstWeek(0, 0); } },
-        { 18, [](MyDevice& d) { return d.SetLocalOffsetMinutes(0); } },
-        { 19, [](MyDevice& d) { return d.SetUnlockDelay(5); } },
-        { 27, [](MyDevice& d) { return d.SetBroadcastRate(0, 0); } },
-        { 30, [](MyDevice& d) { return d.SetComParity(1, 0); } },    // the port the PC is not on
-        { 31, [](MyDevice& d) { return d.SetComStopBits(0, 0); } },
+        { 5, [](MyDevice& d) { return d.ParseResponseString("PDA:405"); }, "405,0PD" },
+        { 13, [](MyDevice& d) { return d.ParseResponseString("PWB:0"); }, "0,1PW" },
+        // A time's other parts start at values in their ranges.
+        { 6, [](MyDevice& d) { return d.SetPulseWidthHundredths(0, 0); }, "0,0PW" },
+        { 12, [](MyDevice& d) { return d.SetPulseDelayDays(1, 0); }, "0,1PD" },
+        { 11, [](MyDevice& d) { return d.SetAlarmDayOfYear(1, 1); }, "1,0,0,0,0,1AL" },
+        { 16, [](MyDevice& d) { return d.SetDstWeek(0, 0); }, nullptr },
+        { 16, [](MyDevice& d) { return d.SetDstMonth(0, 2) && d.SetDstWeek(0, 0); }, nullptr },
+        { 16, [](MyDevice& d) { return d.SetDstMonth(0, 2) && d.SetDstWeek(0, 0) && d.SetDstDayOfWeek(0, 6); },
+          "2,2,0,6,0DT" },
+        { 18, [](MyDevice& d) { return d.SetLocalOffsetMinutes(0); }, nullptr },
+        { 18, [](MyDevice& d) { return d.SetLocalOffsetHours(5); }, nullptr },
+        { 18, [](MyDevice& d) { return d.SetLocalOffsetHours(-3) && d.SetLocalOffsetMinutes(30); }, "-150LT" },
+        { 19, [](MyDevice& d) { return d.SetUnlockDelay(5); }, nullptr },
+        { 19, [](MyDevice& d) { return d.SetOutOfLockMode(2); }, nullptr },
+        { 19, [](MyDevice& d) { return d.SetOutOfLockMode(2) && d.SetUnlockDelay(5); }, "5LK" },
+        // The other modes carry no delay.
+        { 19, [](MyDevice& d) { return d.SetOutOfLockMode(0); }, "-1LK" },
+        { 19, [](MyDevice& d) { return d.SetOutOfLockMode(1); }, "0LK" },
+        { 23, [](MyDevice& d) { return d.SetFrontPanelBacklight(1); }, nullptr },
+        { 23, [](MyDevice& d) { return d.SetFrontPanelBacklight(1) && d.SetFrontPanelKeypad(1); }, "1,1FP" },
+        { 24, [](MyDevice& d) { return d.SetIrigMode(0, 1); }, nullptr },
+        { 27, [](MyDevice& d) { return d.SetBroadcastRate(0, 0); }, nullptr },
+        { 28, [](MyDevice& d) { return d.SetBroadcastType(1, 5) && d.SetBroadcastTimeReference(1, 0); }, nullptr },
+        { 28, [](MyDevice& d) {
+              return d.SetBroadcastType(1, 5) && d.SetBroadcastRate(1, 7) && d.SetBroadcastTimeReference(1, 0);
+          },
+          "5,7,0,1BR" },
+        { 30, [](MyDevice& d) { return d.SetComParity(1, 0); }, nullptr },    // the port the PC is not on
+        { 31, [](MyDevice& d) {
+              return d.SetComBaudRate(0, 2) && d.SetComDataBits(0, 1) && d.SetComStopBits(0, 0);
+          },
+          nullptr },
+        { 31, [](MyDevice& d) {
+              return d.SetComBaudRate(0, 2) && d.SetComDataBits(0, 1) && d.SetComStopBits(0, 0)
+                  && d.SetComParity(0, 2);
+          },
+          "2,2,1,0,2,0YB" },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "index " << c.index);
+        SCOPED_TRACE(testing::Message() << "index " << c.index << ", " << (c.command ? c.command : "no value"));
         MyDevice d;
         d.m_nConnectedPort = 0;
         ASSERT_TRUE(c.give(d));
         for (int i = 0; i < 32; ++i)
-            EXPECT_EQ(d.WriteCommandHasValue(i), i == c.index || i == kConnectedPortCommand) << i;
+            EXPECT_EQ(d.WriteCommandHasValue(i), (i == c.index && c.command) || i == kConnectedPortCommand) << i;
+        if (c.command)
+        {
+            EXPECT_EQ(d.GetCommand(c.index, eOPERATION_WRITE), c.command);
+        }
     }
 
-    // A width line refused part way stored some parts, but gave no value.
+    // A width line refused part way gave no value.
     MyDevice refused;
     EXPECT_FALSE(refused.ParseResponseString("PWA:-5"));
     EXPECT_FALSE(refused.HasPulseWidth(0));

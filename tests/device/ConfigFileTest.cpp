@@ -7,6 +7,7 @@
 #include "SettingsTestModels.h"
 #include "ChildProcess.h"
 #include "UnprivilegedUser.h"
+#include "WriteRanges.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -172,14 +174,15 @@ TEST_F(ConfigFile, OutOfLockModesSurviveTheRoundTrip)
         int mode;
         int delay;
         const char* line;   // nullptr: no out-of-lock line
+        int readMode;
         int readDelay;
     } cases[] = {
-        { 0, 30, "LK:-1", 1 }, { 1, 30, "LK:0", 1 }, { 2, 30, "LK:30", 30 },
-        // Never read: no line, since every value names a mode; "Unlock
-        // Delay" whose delay was never read: a delay out of range, which
-        // gives back the mode alone.
-        { -1, 30, nullptr, MyDevice::RESET_UNSET },
-        { 2, MyDevice::RESET_UNSET, "LK:100", MyDevice::RESET_UNSET },
+        { 0, 30, "LK:-1", 0, 1 }, { 1, 30, "LK:0", 1, 1 }, { 2, 30, "LK:30", 2, 30 },
+        // Never read: no line, since every value names a mode. "Unlock
+        // Delay" without a delay is no value the command can carry (no read
+        // or edit leaves it): no line either, so no half of it is read back.
+        { -1, 30, nullptr, -1, MyDevice::RESET_UNSET },
+        { 2, MyDevice::RESET_UNSET, nullptr, -1, MyDevice::RESET_UNSET },
     };
     for (const auto& c : cases)
     {
@@ -195,7 +198,7 @@ TEST_F(ConfigFile, OutOfLockModesSurviveTheRoundTrip)
             EXPECT_EQ(ReadBytes(path).find("LK:"), std::string::npos);
         MyDevice loaded;
         loaded.LoadConfigurationFile(ToWx(path));
-        EXPECT_EQ(loaded.m_nOutOfLockMode, c.mode);
+        EXPECT_EQ(loaded.m_nOutOfLockMode, c.readMode);
         EXPECT_EQ(loaded.m_nUnlockDelay, c.readDelay);
     }
 }
@@ -270,24 +273,34 @@ TEST_F(ConfigFile, ASettingNeverReadReadsBackAsNeverReadToAnyReaderOfTheFormat)
     {
         const char* what;
         int mode, delay, hours, minutes;
+        bool half;      // a state no read or edit leaves: written as never read
     } cases[] = {
-        { "nothing read", -1, unset, unset, unset },
-        { "a delay without its mode", -1, 30, unset, unset },
-        { "Unlock Delay without its delay", 2, unset, unset, unset },
-        { "offset hours without minutes", -1, unset, 5, unset },
-        { "negative offset hours without minutes", -1, unset, -5, unset },
-        { "zero offset hours without minutes", -1, unset, 0, unset },
-        { "everything read", 2, 45, 3, 45 },
-        { "everything read, west", 0, 1, -3, 30 },
+        { "nothing read", -1, unset, unset, unset, false },
+        { "a delay without its mode", -1, 30, unset, unset, false },
+        { "Unlock Delay without its delay", 2, unset, unset, unset, true },
+        { "offset hours without minutes", -1, unset, 5, unset, true },
+        { "negative offset hours without minutes", -1, unset, -5, unset, true },
+        { "zero offset hours without minutes", -1, unset, 0, unset, true },
+        { "offset minutes without hours", -1, unset, unset, 30, true },
+        { "everything read", 2, 45, 3, 45, false },
+        { "everything read, west", 0, 1, -3, 30, false },
     };
-    for (const auto& c : cases)
+    for (const auto& given : cases)
     {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(given.what);
         MyDevice d;
-        d.m_nOutOfLockMode = c.mode;
-        d.m_nUnlockDelay = c.delay;
-        d.m_nLocalOffsetHours = c.hours;
-        d.m_nLocalOffsetMinutes = c.minutes;
+        d.m_nOutOfLockMode = given.mode;
+        d.m_nUnlockDelay = given.delay;
+        d.m_nLocalOffsetHours = given.hours;
+        d.m_nLocalOffsetMinutes = given.minutes;
+        auto c = given;
+        if (c.half)
+        {
+            if (c.mode == 2)
+                c.mode = -1;
+            if (c.hours == unset || c.minutes == unset)
+                c.hours = c.minutes = unset;
+        }
         for (bool floor : { false, true })
         {
             FormatReader reader;
@@ -440,9 +453,18 @@ TEST_F(ConfigFile, ReaderResults)
         { "leading blanks fail, trailing blanks do not", " EV:1\r\nTA:1   \r\n", 1,
           [](const MyDevice& d) { EXPECT_EQ(d.m_nEventMode, -1);
                                   EXPECT_EQ(d.m_nEventTimeReference, 1); } },
-        { "a refused line keeps the fields before its failing one", "FP:2 5\r\n", 0,
-          [](const MyDevice& d) { EXPECT_EQ(d.m_nFrontPanelBacklight, 2);
-                                  EXPECT_EQ(d.m_nFrontPanelKeypad, -1); } },
+        { "a line refused in a later field stores nothing of it", "FP:2 5\r\nEV:1\r\n", 1,
+          [](const MyDevice& d) { EXPECT_EQ(d.m_nFrontPanelBacklight, -1);
+                                  EXPECT_EQ(d.m_nFrontPanelKeypad, -1);
+                                  EXPECT_EQ(d.m_nEventMode, 1); } },
+        // What older versions saved for a mode without its delay and for
+        // hours without minutes: the rest of the file is read.
+        { "older half lines are left out", "LK:100\r\nLT:359\r\nLT:-661\r\nDA:5\r\n", 1,
+          [](const MyDevice& d) { EXPECT_EQ(d.m_nOutOfLockMode, -1);
+                                  EXPECT_EQ(d.m_nUnlockDelay, int(MyDevice::RESET_UNSET));
+                                  EXPECT_EQ(d.m_nLocalOffsetHours, int(MyDevice::RESET_UNSET));
+                                  EXPECT_EQ(d.m_nLocalOffsetMinutes, int(MyDevice::RESET_UNSET));
+                                  EXPECT_EQ(d.m_nCableDelay, 5); } },
         { "setting lines need no header block", "UA:4 1 0 2\r\nBR1:16 R:9999 T:01\r\n", 2,
           nullptr },
     };
@@ -1126,4 +1148,101 @@ TEST_F(ConfigFile, EveryAcceptedFileSurvivesASaveAndOpen)
         ASSERT_TRUE(second.SaveConfigurationFile(ToWx(again), "1.4", kTimestamp));
         EXPECT_EQ(ReadBytes(again), ReadBytes(saved));
     }
+}
+
+namespace
+{
+// The numbers of a setting line's value, as offsets and lengths.
+std::vector<std::pair<size_t, size_t>> NumberFields(const std::string& line)
+{
+    std::vector<std::pair<size_t, size_t>> fields;
+    for (size_t i = line.find(':') + 1; i < line.size();)
+    {
+        if (line[i] < '0' || line[i] > '9')
+        {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+            ++end;
+        const size_t start = (i > 0 && line[i - 1] == '-') ? i - 1 : i;
+        fields.emplace_back(start, end - start);
+        i = end;
+    }
+    return fields;
+}
+} // namespace
+
+// Whatever part of a full file a model was opened from, each line possibly
+// broken in one of its fields, Write sends only values the clock's settings
+// can hold, and a command for every line that came whole.
+TEST_F(ConfigFile, EveryCommandWriteSendsAfterAnOpenCarriesOnlyValuesInRange)
+{
+    std::vector<std::string> full;
+    {
+        std::ifstream in(kGolden);
+        for (std::string line; std::getline(in, line);)
+        {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty() && line[0] != '#')
+                full.push_back(line);
+        }
+    }
+    ASSERT_EQ(full.size(), 31u);
+    const char* const kBroken[] = { "-7", "-1", "99", "100", "400", "1440", "99999", "17280000", "x" };
+    std::mt19937 random(2812);
+    auto chance = [&random](int percent) { return int(random() % 100) < percent; };
+    size_t outOfRange = 0;
+    for (int model = 0; model < 3000; ++model)
+    {
+        std::string text;
+        std::vector<std::string> opened;
+        size_t whole = 0;
+        for (std::string line : full)
+        {
+            if (!chance(70))
+                continue;
+            const auto fields = NumberFields(line);
+            if (chance(40) && !fields.empty())
+            {
+                const auto& field = fields[random() % fields.size()];
+                line.replace(field.first, field.second, kBroken[random() % std::size(kBroken)]);
+            }
+            else
+            {
+                ++whole;
+            }
+            opened.push_back(line);
+            text += line + "\r\n";
+        }
+        MyDevice d;
+        LoadText(text, d);
+        d.m_nConnectedPort = int(random() % 2);     // as the establishing step finds it
+        size_t sent = 0;
+        std::string faults;
+        for (int i = 0; i < MyDevice::GetCommandCount(eOPERATION_WRITE); ++i)
+        {
+            if (!d.WriteCommandHasValue(i))
+                continue;
+            ++sent;
+            const std::string why = WriteOutOfRange(d.GetCommand(i, eOPERATION_WRITE).ToStdString());
+            if (!why.empty())
+                faults += "\n  " + why;
+        }
+        EXPECT_GE(sent, whole + 1) << "a line that came whole is not sent";
+        if (!faults.empty())
+        {
+            // The first few models tell the fault; the count tells how often.
+            if (++outOfRange <= 5)
+            {
+                std::string lines;
+                for (const std::string& line : opened)
+                    lines += "\n  " + line;
+                ADD_FAILURE() << "opened:" << lines << "\nsent out of range:" << faults;
+            }
+        }
+    }
+    EXPECT_EQ(outOfRange, 0u) << "models whose Write sends a value out of range";
 }

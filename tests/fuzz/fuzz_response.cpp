@@ -1,7 +1,8 @@
 // One answer line from the clock into the device model, then every command
 // formatted from whatever the line stored. An accepted answer, written back
 // in its own syntax from the model and parsed into a fresh model, must give
-// the same setting: the same setting lines and the same write commands. The
+// the same setting: the same setting lines and the same write commands; a
+// refused one leaves the model's lines and commands as they were. The
 // worker must take a line, whole, as the answer to the one query whose
 // header the line's own header names, by a table of this target's own, and
 // cut a line only where what is left is such an answer.
@@ -151,7 +152,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     if (!accepted)
+    {
+        // A refused line is taken not at all: nothing of it is saved or sent.
+        const MyDevice reset;
+        if (device.GetSettingLines() != reset.GetSettingLines() || WriteCommands(device) != WriteCommands(reset))
+        {
+            std::fprintf(stderr, "a refused line stored some of its values\n");
+            std::abort();
+        }
         return 0;
+    }
     if (takers != 1)
     {
         std::fprintf(stderr, "an accepted line names no awaited header, or more than one\n");

@@ -8,6 +8,7 @@
 #include "FileCommandsSupport.h"
 #include "GuiTest.h"
 #include "WindowTestSupport.h"
+#include "WriteRanges.h"
 
 #include <wx/choice.h>
 #include <wx/ffile.h>
@@ -17,7 +18,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProgrammablePulseTab.h"
@@ -409,6 +413,110 @@ INSTANTIATE_TEST_SUITE_P(EveryLine, LackedLineTest,
                              name.pop_back();
                              return name;
                          });
+
+struct RefusedLineCase
+{
+    const char* name;
+    // Each line of the full file that starts with the header is replaced.
+    std::vector<std::pair<std::string, std::string>> lines;
+};
+
+void PrintTo(const RefusedLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RefusedLineTest : public SettingGroupsWindowTest, public ::testing::WithParamInterface<RefusedLineCase>
+{
+};
+
+// The setting lines of a file by header.
+std::map<std::string, std::string> LinesByHeader(const wxString& path)
+{
+    std::map<std::string, std::string> lines;
+    for (const std::string& line : SettingLines(path))
+        lines[line.substr(0, line.find(':'))] = line;
+    return lines;
+}
+
+// A full file with lines refused in a later field: Open stores nothing of
+// them, Write with nothing touched sends only values in range and only what
+// the window shows, the clock keeps its own values for the rest and reads
+// back, and a Save of what Open showed opens to the same window.
+TEST_P(RefusedLineTest, OpenStoresNothingOfItAndWriteSendsWhatTheWindowShows)
+{
+    ASSERT_TRUE(Read());
+    const wxString full = home + "/read.7386";
+    Save(full);
+    const std::map<std::string, std::string> clockLines = LinesByHeader(full);
+    const wxString path = FileReplacing(GetParam().lines);
+
+    Open(path);
+    const std::vector<std::string> window = files::SnapshotPages(frame->m_pNotebook);
+    const wxString shown = home + "/shown.7386";
+    Save(shown);
+    Open(shown);
+    EXPECT_EQ(files::SnapshotPages(frame->m_pNotebook), window) << "the saved file opens to another window";
+    for (const auto& replaced : GetParam().lines)
+    {
+        MyDevice device;
+        const std::map<std::string, std::string> saved = LinesByHeader(shown);
+        const auto line = saved.find(replaced.first.substr(0, replaced.first.size() - 1));
+        EXPECT_TRUE(line == saved.end() || !device.ParseResponseString(line->second))
+            << line->second << ": a value of the refused " << replaced.second;
+    }
+
+    clock.ClearLog();
+    EXPECT_TRUE(Run(wx7386UtilityFrame::ID_MENU_WRITE));
+    for (const std::string& command : WriteCommands(clock.Log()))
+        EXPECT_EQ(WriteOutOfRange(command), "");
+    const size_t dialogs = gui::Dialogs().shown.size();
+    ASSERT_TRUE(Read());
+    EXPECT_EQ(gui::Dialogs().shown.size(), dialogs) << "the Read after the Write gave a message";
+
+    // What the window shows with a value the clock now holds; for the rest
+    // the clock keeps its own.
+    const wxString after = home + "/after.7386";
+    Save(after);
+    const std::map<std::string, std::string> afterLines = LinesByHeader(after);
+    const std::map<std::string, std::string> shownLines = LinesByHeader(shown);
+    ASSERT_EQ(afterLines.size(), clockLines.size());
+    for (const auto& [header, clockLine] : clockLines)
+    {
+        const auto line = shownLines.find(header);
+        MyDevice device;
+        const bool valued = line != shownLines.end() && device.ParseResponseString(line->second);
+        EXPECT_EQ(afterLines.at(header), valued ? line->second : clockLine)
+            << (valued ? "the window showed " + line->second : "the window showed no value");
+    }
+}
+
+const RefusedLineCase kRefusedLines[] = {
+    { "UnlockDelayOutOfRange", { { "LK:", "LK:100" } } },
+    { "OffsetMinutesOutOfRange", { { "LT:", "LT:359" } } },
+    { "WestOffsetMinutesOutOfRange", { { "LT:", "LT:-661" } } },
+    { "KeypadOutOfRange", { { "FP:", "FP:1 9" } } },
+    { "IrigATimeReferenceOutOfRange", { { "IRA:", "IRA:1 7" } } },
+    { "BroadcastRateOutOfRange", { { "BR1:", "BR1:05 R:99999 T:00" } } },
+    { "StartRuleWeekOutOfRange", { { "DT2:", "DT2:3 9 0 120" } } },
+    { "Com2DataBitsOutOfRange", { { "UB:", "UB:2 9 0 0" } } },
+    { "AlarmAHoursOutOfRange", { { "ALA:", "ALA:001 H:25 M:00 S:00.00" } } },
+    { "AlarmBMinutesOutOfRange", { { "ALB:", "ALB:100 H:12 M:60 S:00.00" } } },
+    { "EndRuleTimeOutOfRange", { { "DT3:", "DT3:10 3 6 1440" } } },
+    { "IrigBTimeReferenceOutOfRange", { { "IRB:", "IRB:0 2" } } },
+    { "Com1ParityOutOfRange", { { "UA:", "UA:4 1 0 3" } } },
+    { "Com2BroadcastTimeReferenceOutOfRange", { { "BR2:", "BR2:03 R:0010 T:02" } } },
+    { "PulseWidthHundredthsNegative", { { "PWA:", "PWA:-5" } } },
+    { "EveryLineOfSeveralFieldsAtOnce",
+      { { "LK:", "LK:100" }, { "LT:", "LT:359" }, { "FP:", "FP:1 9" }, { "IRA:", "IRA:1 7" },
+        { "IRB:", "IRB:0 2" }, { "BR1:", "BR1:05 R:99999 T:00" }, { "BR2:", "BR2:03 R:0010 T:02" },
+        { "DT2:", "DT2:3 9 0 120" }, { "DT3:", "DT3:10 3 6 1440" }, { "UA:", "UA:4 1 0 3" },
+        { "UB:", "UB:2 9 0 0" }, { "ALA:", "ALA:001 H:25 M:00 S:00.00" },
+        { "ALB:", "ALB:100 H:12 M:60 S:00.00" }, { "PWA:", "PWA:-5" }, { "PWB:", "PWB:-5" } } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, RefusedLineTest, ::testing::ValuesIn(kRefusedLines),
+                         [](const ::testing::TestParamInfo<RefusedLineCase>& info) { return info.param.name; });
 
 // The values of a Read, opened from a file (one that lacks the cable delay,
 // so that it takes the partial file's way), give the same window: the

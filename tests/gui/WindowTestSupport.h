@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GuiTest.h"
@@ -325,25 +326,36 @@ protected:
         return Run(wx7386UtilityFrame::ID_MENU_READ);
     }
 
-    // The configuration of the last Read as a file without the lines that
-    // start with these prefixes.
-    wxString FileWithout(const std::vector<std::string>& prefixes)
+    // The configuration of the last Read as a file whose lines that start
+    // with these prefixes are replaced by the given lines (an empty one
+    // drops the line).
+    wxString FileReplacing(const std::vector<std::pair<std::string, std::string>>& replacements)
     {
         const wxString full = home + "/full.7386";
         EXPECT_TRUE(frame->m_Device.SaveConfigurationFile(full, "1.4", "now"));
         const wxString path = home + "/partial.7386";
         wxFFile out(path, "w");
-        size_t dropped = 0;
+        size_t replaced = 0;
         for (const std::string& line : ReadLines(full))
         {
-            const bool drop = std::any_of(prefixes.begin(), prefixes.end(),
-                                          [&line](const std::string& p) { return line.rfind(p, 0) == 0; });
-            dropped += drop;
-            if (!drop)
+            const auto it = std::find_if(replacements.begin(), replacements.end(),
+                                         [&line](const auto& r) { return line.rfind(r.first, 0) == 0; });
+            if (it == replacements.end())
                 out.Write(wxString(line) + "\n");
+            else if (++replaced, !it->second.empty())
+                out.Write(wxString(it->second) + "\n");
         }
-        EXPECT_EQ(dropped, prefixes.size());
+        EXPECT_EQ(replaced, replacements.size());
         return path;
+    }
+
+    // The same without the lines that start with these prefixes.
+    wxString FileWithout(const std::vector<std::string>& prefixes)
+    {
+        std::vector<std::pair<std::string, std::string>> replacements;
+        for (const std::string& prefix : prefixes)
+            replacements.emplace_back(prefix, std::string());
+        return FileReplacing(replacements);
     }
 
     // Runs a Verify and returns the rows of the differences dialog, or the
