@@ -440,7 +440,8 @@ std::function<void(const MyDevice&, Context&)> TextWasSent(const std::string& te
 
 // The reports of the establish run before its error: one for each send and
 // for each receive slice. An answer in the first slice of the model query
-// gives 2 + 1 + 2; a line there and then two silent tries 2 + 1 + 2 + 2 x 2.
+// gives 2 + 1 + 2, of the processor query 2 + 1 + 2 + 2; a line in the
+// model query's first slice and then two silent tries 2 + 1 + 2 + 2 x 2.
 std::function<void(const MyDevice&, Context&)> EstablishReports(size_t expected)
 {
     return [=](const MyDevice&, Context& c) {
@@ -481,7 +482,11 @@ std::vector<FaultRow> EstablishRows()
                     {}});
     rows.push_back({"AnotherProcessorNamed", Fault(Kind::ReplaceAnswer, "PT", "PROC:Z80"), false, kOtherProcessor,
                     eWORKERSTATUS_WRONG_DEVICE, 4,
-                    [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strProcessor.empty()); }, {}});
+                    [](const MyDevice& d, Context& c) {
+                        EXPECT_TRUE(d.m_strProcessor.empty());
+                        EstablishReports(7)(d, c);
+                    },
+                    {}});
     rows.push_back({"TextForTheProcessor", Fault(Kind::ReplaceAnswer, "PT", "HELLO"), false, kOtherProcessor,
                     eWORKERSTATUS_WRONG_DEVICE, 4,
                     [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strProcessor.empty()); }, {}});
