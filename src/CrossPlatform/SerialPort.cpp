@@ -167,7 +167,7 @@ int CheckPort(const std::string& path)
 }
 }
 
-SerialPort::SerialPort() : m_fd(-1) {}
+SerialPort::SerialPort() : m_fd(-1), m_nLineHandedOver(0), m_bDroppingLine(false) {}
 
 SerialPort::~SerialPort()
 {
@@ -279,6 +279,7 @@ int SerialPort::Open(const std::string& device, int baudRate, const std::string&
     // Whatever the line brought before we opened it is stale.
     tcflush(fd, TCIFLUSH);
     m_buffer.clear();
+    StartLine();
     m_fd = fd;
     return 0;
 }
@@ -298,6 +299,13 @@ void SerialPort::Close()
     close(m_fd);
     m_fd = -1;
     m_buffer.clear();
+    StartLine();
+}
+
+void SerialPort::StartLine()
+{
+    m_nLineHandedOver = 0;
+    m_bDroppingLine = false;
 }
 
 int SerialPort::SetBaudRate(int baudRate)
@@ -428,33 +436,69 @@ int SerialPort::Read(char* buffer, std::size_t count, int timeoutMs)
         return failed ? -1 : 0;
     std::memcpy(buffer, m_buffer.data(), n);
     m_buffer.erase(0, n);
+    // Counted bytes belong to no line.
+    StartLine();
     return static_cast<int>(n);
 }
 
 SerialPort::ReadUntilResult SerialPort::ReadUntil(const std::string& terminator, int timeoutMs,
-                                                  std::string& line)
+                                                  std::string& line, std::size_t maxLength)
 {
     line.clear();
     if (m_fd < 0 || terminator.empty())
         return eREADUNTIL_ERROR;
-    long long deadline = DeadlineAfterMs(timeoutMs);
+    const long long deadline = DeadlineAfterMs(timeoutMs);
     std::size_t searchFrom = 0;
+    bool filled = false;
     for (;;)
     {
-        std::string::size_type pos = m_buffer.find(terminator, searchFrom);
+        const std::string::size_type pos = m_buffer.find(terminator, searchFrom);
         if (pos != std::string::npos)
         {
-            line.assign(m_buffer, 0, pos);
+            const bool noise = m_bDroppingLine || m_nLineHandedOver + pos > maxLength;
+            const bool handedOver = m_nLineHandedOver > 0;
+            if (!noise)
+                line.assign(m_buffer, 0, pos);
             m_buffer.erase(0, pos + terminator.size());
-            return eREADUNTIL_FOUND;
+            const bool wasDropping = m_bDroppingLine;
+            StartLine();
+            if (!noise)
+                return eREADUNTIL_FOUND;
+            searchFrom = 0;
+            // Parts of it are with the caller: they go too.
+            if (!wasDropping && handedOver)
+                return eREADUNTIL_DROPPED;
+            continue;
         }
-        if (m_buffer.size() >= terminator.size())
-            searchFrom = m_buffer.size() - terminator.size() + 1;
-        int r = Fill(deadline);
+        // A terminator may come in pieces: its first bytes are kept.
+        const std::size_t kept = std::min(m_buffer.size(), terminator.size() - 1);
+        if (!m_bDroppingLine && m_nLineHandedOver + m_buffer.size() - kept > maxLength)
+        {
+            const bool handedOver = m_nLineHandedOver > 0;
+            m_bDroppingLine = true;
+            m_nLineHandedOver = 0;
+            if (handedOver)
+            {
+                m_buffer.erase(0, m_buffer.size() - kept);
+                return eREADUNTIL_DROPPED;
+            }
+        }
+        if (m_bDroppingLine)
+            m_buffer.erase(0, m_buffer.size() - kept);
+        searchFrom = m_buffer.size() - kept;
+
+        // What is already there is taken even at a deadline of 0; after
+        // that, the deadline holds however fast the bytes keep coming.
+        const int r = filled && NowNs() >= deadline ? 0 : Fill(deadline);
+        filled = true;
         if (r > 0)
             continue;
-        line.swap(m_buffer);
-        m_buffer.clear();
+        if (!m_bDroppingLine)
+        {
+            line.swap(m_buffer);
+            m_buffer.clear();
+            m_nLineHandedOver += line.size();
+        }
         return r == 0 ? eREADUNTIL_TIMEOUT : eREADUNTIL_ERROR;
     }
 }

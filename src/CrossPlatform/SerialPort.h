@@ -16,7 +16,8 @@ public:
     {
         eREADUNTIL_ERROR = -1,
         eREADUNTIL_TIMEOUT = 0,
-        eREADUNTIL_FOUND = 1
+        eREADUNTIL_FOUND = 1,
+        eREADUNTIL_DROPPED = 2
     };
 
     SerialPort();
@@ -61,21 +62,33 @@ public:
     int Write(const char* buffer, std::size_t length, int timeoutMs);
 
     // Up to count bytes, returning as soon as count arrived. 0 when nothing
-    // arrived in time, -1 on a hang-up or error with nothing read.
+    // arrived in time, -1 on a hang-up or error with nothing read. The next
+    // ReadUntil starts a new line.
     int Read(char* buffer, std::size_t count, int timeoutMs);
 
     // Reads up to the terminator. line receives the bytes before it
     // (the terminator dropped) when found, and whatever part of a line
-    // arrived on a time-out or error.
-    ReadUntilResult ReadUntil(const std::string& terminator, int timeoutMs, std::string& line);
+    // arrived on a time-out or error. A line longer than maxLength bytes,
+    // counting the parts already handed over, is noise: DROPPED tells the
+    // caller to forget those parts, and the rest of the line, up to its
+    // terminator, is thrown away as it comes. Ends at the deadline however
+    // much keeps arriving.
+    ReadUntilResult ReadUntil(const std::string& terminator, int timeoutMs, std::string& line,
+                              std::size_t maxLength);
 
 private:
     // Waits for input until the deadline and appends it to m_buffer.
     // 1 bytes added, 0 deadline passed, -1 hang-up or error.
     int Fill(long long deadlineNs);
 
+    void StartLine();
+
     int m_fd;
     std::string m_buffer;
+    // The line being read: bytes already handed over as parts, and whether
+    // it is noise being thrown away up to its terminator.
+    std::size_t m_nLineHandedOver;
+    bool m_bDroppingLine;
 };
 
 #endif

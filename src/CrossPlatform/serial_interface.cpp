@@ -34,6 +34,10 @@ const char* const s_communicationProblem = "There was a problem communicating wi
 // The discard of waiting input gives up on a line that never pauses.
 const std::chrono::seconds s_discardLimit(2);
 
+// Far above the longest answer of the clock or its loader (a few dozen
+// characters): a longer line is noise and is dropped whole.
+const std::size_t s_maxLineLength = 4096;
+
 int LeadingNumber(const char* text)
 {
     int number = 0;
@@ -508,8 +512,22 @@ int SerialPortInterface::Receive(wxString& target, int timeoutMs, int expectedLe
         return received;
     }
 
+    // A line that turns out to be noise takes with it what the target holds
+    // of it, and the wait goes on for the next line until its deadline.
+    const std::chrono::steady_clock::time_point deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     std::string line;
-    SerialPort::ReadUntilResult result = m_pSerialPort->ReadUntil("\r", timeoutMs, line);
+    SerialPort::ReadUntilResult result;
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        result = m_pSerialPort->ReadUntil("\r", static_cast<int>(std::max<long long>(left.count(), 0)), line,
+                                          s_maxLineLength);
+        if (result != SerialPort::eREADUNTIL_DROPPED)
+            break;
+        target.clear();
+    }
     // A partial line is kept in the target so that the next read completes
     // it. The line is trimmed as a whole: its start where it begins the
     // target, its end once its carriage return has come, so a blank at the

@@ -90,7 +90,9 @@ public:
     // expectedLength > 0: fixed-count read (timeoutMs unused); 0: one line up
     // to a carriage return within timeoutMs. Appends to target (a partial
     // line too, so that the next read completes it; a line is trimmed as a
-    // whole, not piece by piece). Count read, or -1 no
+    // whole, not piece by piece). A line longer than 4096 bytes is noise:
+    // target, which holds the line being read, is emptied of it and the
+    // rest of it is dropped as it comes. Count read, or -1 no
     // port object, -2 port not open, -3 the line failed (hang-up) before a
     // carriage return, -4 nothing complete in time.
     int Receive(wxString& target, int timeoutMs, int expectedLength);

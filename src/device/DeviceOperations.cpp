@@ -91,6 +91,8 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
         int nTries = RECEIVE_TRIES;
         int nFreeEchoes = FREE_ECHO_LINES;
         bool bStopped = false;
+        // Set once a line came that was neither the answer nor a fall-back.
+        wxString strUnanswered;
         while (nTries > 0)
         {
             const int nResult = pInterface->ReceiveResponse(strAnswer, pEvent, pEvtHandler, pThread,
@@ -152,6 +154,12 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
                 continue;
             }
 
+            // The model and processor queries take their fall-backs' own
+            // forms; a device that names another model or processor is told
+            // so at once. Any other line (the clock's status text) is
+            // dropped like any line that is not the answer, but it shows
+            // that something other than a 7386 may be answering, which is
+            // what the user is told once the tries are used up.
             if (strTxCommand == "ZM")
             {
                 if (strAnswer.Last() == '?')
@@ -159,12 +167,9 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
                     SetModel("7386");
                     return eANSWER_ACCEPTED;
                 }
-                SetPayload(pEvent, _("The connected device is not a model 7386"), -1,
-                           eWORKERSTATUS_WRONG_DEVICE);
-                return eANSWER_FAILED;
+                strUnanswered = _("The connected device is not a model 7386");
             }
-
-            if (strTxCommand == "PT")
+            else if (strTxCommand == "PT")
             {
                 if (strAnswer.Last() == '?')
                 {
@@ -176,7 +181,11 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
                     SetProcessor("Tekmos");
                     return eANSWER_ACCEPTED;
                 }
-                SetPayload(pEvent, _("Unrecognized processor"), -1, eWORKERSTATUS_WRONG_DEVICE);
+                strUnanswered = _("Unrecognized processor");
+            }
+            if (!strUnanswered.empty() && IsAnswerTo(strAnswer, strHeader))
+            {
+                SetPayload(pEvent, strUnanswered, -1, eWORKERSTATUS_WRONG_DEVICE);
                 return eANSWER_FAILED;
             }
 
@@ -188,7 +197,10 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
 
         if (bStopped)
             return eANSWER_STOPPED;
-        SetPayload(pEvent, COMMUNICATION_PROBLEM, -1, eWORKERSTATUS_NO_VALID_RESPONSE);
+        if (!strUnanswered.empty())
+            SetPayload(pEvent, strUnanswered, -1, eWORKERSTATUS_WRONG_DEVICE);
+        else
+            SetPayload(pEvent, COMMUNICATION_PROBLEM, -1, eWORKERSTATUS_NO_VALID_RESPONSE);
         return eANSWER_FAILED;
     };
 

@@ -4,11 +4,13 @@
 
 #include "OperationsHarness.h"
 
+#include "ProcessStatus.h"
 #include "SerialPort.h"
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -397,6 +399,121 @@ std::vector<FaultRow> StatusTextRows()
     return rows;
 }
 
+// The same status text while establishing: it is dropped like any line
+// that is not the answer, and the model and processor queries' fall-backs
+// are only for their own forms. Some rows answer 0.3 s after the text.
+struct EstablishText
+{
+    const char* name;
+    const char* command;
+    const char* text;
+    int answerAfterMs;
+};
+const EstablishText kEstablishTexts[] = {
+    {"PpsLostBeforeTheModel", "ZM", "PPS LOST", 0},
+    {"PpsLostBeforeTheModelAnsweredLater", "ZM", "PPS LOST", 300},
+    {"AlarmBeforeTheModel", "ZM", "ALARM", 0},
+    {"NoFixBeforeTheModel", "ZM", "GPS: NO FIX", 0},
+    {"NoFixBeforeTheModelAnsweredLater", "ZM", "GPS: NO FIX", 300},
+    {"PpsLostBeforeTheProcessor", "PT", "PPS LOST", 0},
+    {"AlarmBeforeTheProcessor", "PT", "ALARM", 0},
+    {"AlarmBeforeTheProcessorAnsweredLater", "PT", "ALARM", 300},
+};
+
+std::function<void(Context&)> TextBefore(const std::string& command, const std::string& text, int afterMs = 0)
+{
+    return [=](Context& c) {
+        c.clock.AddFault(MakeFault(Kind::GarbageBefore, command, text + "\r", afterMs));
+    };
+}
+
+// The text came, and so did the answer after it.
+std::function<void(const MyDevice&, Context&)> TextWasSent(const std::string& text)
+{
+    return [=](const MyDevice&, Context& c) {
+        bool sent = false;
+        for (const std::string& answer : c.clock.Answers())
+            sent = sent || answer.compare(0, text.size() + 1, text + "\r") == 0;
+        EXPECT_TRUE(sent) << "the status text never came";
+    };
+}
+
+// The reports of the establish run before its error: one for each send and
+// for each receive slice. An answer in the first slice of the model query
+// gives 2 + 1 + 2, of the processor query 2 + 1 + 2 + 2; a line in the
+// model query's first slice and then two silent tries 2 + 1 + 2 + 2 x 2.
+std::function<void(const MyDevice&, Context&)> EstablishReports(size_t expected)
+{
+    return [=](const MyDevice&, Context& c) {
+        size_t shown = 0;
+        for (const Report& r : c.events.Reports())
+            if (r.message == "Establishing Communications..." && r.status == eWORKERSTATUS_STEP)
+                ++shown;
+        EXPECT_EQ(expected, shown);
+    };
+}
+
+std::vector<FaultRow> EstablishRows()
+{
+    std::vector<FaultRow> rows;
+    for (const EstablishText& status : kEstablishTexts)
+        rows.push_back(FaultRow{status.name, TextBefore(status.command, status.text, status.answerAfterMs), true,
+                                nullptr, 0, 37, ReadAllAnd(TextWasSent(status.text)), {}});
+
+    const char* const kOtherModel = "The connected device is not a model 7386";
+    const char* const kOtherProcessor = "Unrecognized processor";
+    // A device that names another model or processor is told so at once;
+    // one that says something else is told so once the tries are used up.
+    rows.push_back({"AnotherModelNamed", Fault(Kind::ReplaceAnswer, "ZM", "Model:7300"), false, kOtherModel,
+                    eWORKERSTATUS_WRONG_DEVICE, 3, EstablishReports(5), {}});
+    rows.push_back({"AnotherModelNamedAfterStatusText",
+                    [](Context& c) {
+                        TextBefore("ZM", "PPS LOST")(c);
+                        Fault(Kind::ReplaceAnswer, "ZM", "Model:7300")(c);
+                    },
+                    false, kOtherModel, eWORKERSTATUS_WRONG_DEVICE, 3,
+                    [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strModel.empty()); }, {}});
+    rows.push_back({"TextForTheModel", Fault(Kind::ReplaceAnswer, "ZM", "HELLO"), false, kOtherModel,
+                    eWORKERSTATUS_WRONG_DEVICE, 3,
+                    [](const MyDevice& d, Context& c) {
+                        EXPECT_TRUE(d.m_strModel.empty());
+                        EstablishReports(9)(d, c);
+                    },
+                    {}});
+    rows.push_back({"AnotherProcessorNamed", Fault(Kind::ReplaceAnswer, "PT", "PROC:Z80"), false, kOtherProcessor,
+                    eWORKERSTATUS_WRONG_DEVICE, 4,
+                    [](const MyDevice& d, Context& c) {
+                        EXPECT_TRUE(d.m_strProcessor.empty());
+                        EstablishReports(7)(d, c);
+                    },
+                    {}});
+    rows.push_back({"TextForTheProcessor", Fault(Kind::ReplaceAnswer, "PT", "HELLO"), false, kOtherProcessor,
+                    eWORKERSTATUS_WRONG_DEVICE, 4,
+                    [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strProcessor.empty()); }, {}});
+    // The fall-backs' own forms after status text.
+    rows.push_back({"PpsLostBeforeAQuestionMarkForTheModel",
+                    [](Context& c) {
+                        TextBefore("ZM", "PPS LOST")(c);
+                        Fault(Kind::ReplaceAnswer, "ZM", "?")(c);
+                    },
+                    true, nullptr, 0, 37, [](const MyDevice& d, Context&) { EXPECT_EQ("7386", d.m_strModel); }, {}});
+    rows.push_back({"AlarmBeforeAQuestionMarkForTheProcessor",
+                    [](Context& c) {
+                        TextBefore("PT", "ALARM")(c);
+                        Fault(Kind::ReplaceAnswer, "PT", "?")(c);
+                    },
+                    true, nullptr, 0, 37,
+                    [](const MyDevice& d, Context&) { EXPECT_EQ("Philips", d.m_strProcessor); }, {}});
+    rows.push_back({"PpsLostBeforeAProcessorAnswerEndingInTekmos",
+                    [](Context& c) {
+                        TextBefore("PT", "PPS LOST", 300)(c);
+                        Fault(Kind::ReplaceAnswer, "PT", "CPU=Tekmos")(c);
+                    },
+                    true, nullptr, 0, 37,
+                    [](const MyDevice& d, Context&) { EXPECT_EQ("Tekmos", d.m_strProcessor); }, {}});
+    return rows;
+}
+
 void PrintTo(const FaultRow& row, std::ostream* os)
 {
     *os << row.name;
@@ -477,4 +594,43 @@ std::string RowName(const ::testing::TestParamInfo<FaultRow>& info)
 
 INSTANTIATE_TEST_SUITE_P(Table, OperationsFaults, ::testing::ValuesIn(kRows), RowName);
 INSTANTIATE_TEST_SUITE_P(StatusText, OperationsFaults, ::testing::ValuesIn(StatusTextRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(EstablishStatusText, OperationsFaults, ::testing::ValuesIn(EstablishRows()), RowName);
+
+// A device that sends bytes without a carriage return for 8 s, as fast as
+// the pseudo-terminal takes them, in place of a read's answer: the line is
+// noise, the read's tries end at their deadlines, and what the program
+// keeps of it stays small.
+TEST_F(OperationsTest, ALineThatNeverEndsIsDroppedAndTheReadEndsAtItsDeadlines)
+{
+    SimulatedClock::Identity id;
+    id.connectedPort = 1;
+    m_clock.SetIdentity(id);
+    m_clock.SetSettings(DistinctSettings());
+    m_device.ResetSettings();
+    SimulatedClock::Fault flood = MakeFault(Kind::Flood, "9,1PS", "#", 8000);
+    m_clock.AddFault(flood);
+    const long peakKb = ProcessStatusField("VmHWM");
+    ASSERT_GT(peakKb, 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    const bool bResult = RunCommand(eOPERATION_READ);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+
+    // Three tries of one second each; the flood lasts eight.
+    EXPECT_LT(elapsed, std::chrono::seconds(7))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms";
+    const long growthKb = ProcessStatusField("VmHWM") - peakKb;
+    std::printf("peak resident size grew by %ld kB in %lld ms\n", growthKb,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    EXPECT_LT(growthKb, 8 * 1024) << "the peak resident size grew by " << growthKb << " kB";
+    EXPECT_FALSE(bResult);
+    const std::vector<Report> errors = m_events.Errors();
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_EQ(kProblem, errors[0].message);
+    EXPECT_EQ(eWORKERSTATUS_NO_VALID_RESPONSE, errors[0].status);
+    EXPECT_EQ(-1, m_device.m_aOutputChannel[1].m_nPulseTimeReference);
+    const Commands expected = ExpectedTraffic(eOPERATION_READ);
+    EXPECT_EQ(Commands(expected.begin(), expected.begin() + 16), LogOf(16));
+    ExpectPortReleased();
+}
 }

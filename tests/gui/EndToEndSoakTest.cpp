@@ -27,8 +27,6 @@ namespace
 {
 const char* const kNoDifferences = "No Differences.\nDevice Settings match current program settings.";
 const char* const kCommunicationProblem = "There was a problem communicating with the device.";
-const char* const kNotA7386 = "The connected device is not a model 7386";
-const char* const kUnrecognizedProcessor = "Unrecognized processor";
 const char* const kClearQuestion = "Are you sure you want to clear the event buffer?";
 const int kCommands = 200;
 const int kWarmUp = 20;
@@ -232,10 +230,11 @@ protected:
         clock.AddFault(fault);
     }
 
-    // The message a step must end with; empty when it must succeed.
+    // The message a step must end with; empty when it must succeed. A noise
+    // line costs a try wherever it comes, also before the model or the
+    // processor answer.
     std::string ExpectedMessage(const Step& step) const
     {
-        const Profile& profile = m_profiles[static_cast<int>(step.command)];
         switch (step.trouble)
         {
         case Trouble::NoAnswer:
@@ -243,17 +242,6 @@ protected:
             return kCommunicationProblem;
         case Trouble::LateAnswer:
             return step.delayMs > kTriesMs ? kCommunicationProblem : std::string();
-        case Trouble::GarbageLine:
-        {
-            // An unknown line where the model or processor should be names
-            // the clock unfit; elsewhere it only costs a try.
-            const std::string& command = profile.log[static_cast<size_t>(step.target)];
-            if (command == "ZM")
-                return kNotA7386;
-            if (command == "PT")
-                return kUnrecognizedProcessor;
-            return std::string();
-        }
         default:
             return std::string();
         }

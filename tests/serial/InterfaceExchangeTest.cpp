@@ -202,6 +202,28 @@ TEST_F(OpenInterfaceTest, ALineInPiecesIsTrimmedOnceWhole)
     }
 }
 
+// A line beyond any answer is noise, whether it came whole or in pieces
+// that the target already holds; the line after it is read as it stands.
+TEST_F(OpenInterfaceTest, ALineLongerThanAnyAnswerIsDroppedWhole)
+{
+    wxString target;
+    m_pty.Write(std::string(3000, 'x'));
+    EXPECT_EQ(-4, m_interface.Receive(target, 50, 0));
+    EXPECT_EQ(3000u, target.length());
+    m_pty.Write(std::string(1200, 'x') + "DA:12\rSP:A\r");
+    EXPECT_EQ(4, m_interface.Receive(target, 1000, 0));
+    EXPECT_EQ("SP:A", target);
+
+    // Its end, arriving in a later window, is not a line either.
+    wxString response;
+    m_pty.Write(std::string(5000, 'y'));
+    EXPECT_EQ(0, m_interface.ReceiveResponse(response, &m_event, &m_handler, nullptr, 1));
+    EXPECT_EQ("", response);
+    m_pty.Write("yyDA:12\rDA:34\r");
+    EXPECT_EQ(1, m_interface.ReceiveResponse(response, &m_event, &m_handler, nullptr, 1));
+    EXPECT_EQ("DA:34", response);
+}
+
 TEST_F(OpenInterfaceTest, StrayByteInsideALineIsOneCharacter)
 {
     m_pty.Write(" DA:1\xff" "2\r");

@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 
 namespace
 {
+// The longest line a read takes.
+const std::size_t kLine = 4096;
+
 class SerialPortTest : public ::testing::Test
 {
 protected:
@@ -29,16 +33,16 @@ TEST_F(SerialPortTest, BytesAfterTerminatorStayForTheNextRead)
 {
     m_pty.Write("AB\rCD\rEF");
     std::string line;
-    EXPECT_EQ(SerialPort::eREADUNTIL_FOUND, m_port.ReadUntil("\r", 1000, line));
+    EXPECT_EQ(SerialPort::eREADUNTIL_FOUND, m_port.ReadUntil("\r", 1000, line, kLine));
     EXPECT_EQ("AB", line);
-    EXPECT_EQ(SerialPort::eREADUNTIL_FOUND, m_port.ReadUntil("\r", 1000, line));
+    EXPECT_EQ(SerialPort::eREADUNTIL_FOUND, m_port.ReadUntil("\r", 1000, line, kLine));
     EXPECT_EQ("CD", line);
-    EXPECT_EQ(SerialPort::eREADUNTIL_TIMEOUT, m_port.ReadUntil("\r", 50, line));
+    EXPECT_EQ(SerialPort::eREADUNTIL_TIMEOUT, m_port.ReadUntil("\r", 50, line, kLine));
     EXPECT_EQ("EF", line);
 
     // A fixed-count read takes from the same buffer.
     m_pty.Write("GH\rIJ");
-    EXPECT_EQ(SerialPort::eREADUNTIL_FOUND, m_port.ReadUntil("\r", 1000, line));
+    EXPECT_EQ(SerialPort::eREADUNTIL_FOUND, m_port.ReadUntil("\r", 1000, line, kLine));
     char buffer[8] = {0};
     EXPECT_EQ(2, m_port.Read(buffer, 2, 1000));
     EXPECT_EQ(std::string("IJ"), std::string(buffer, 2));
@@ -51,7 +55,7 @@ TEST_F(SerialPortTest, ReadsReturnAsSoonAsTheirBytesArrive)
     char buffer[4] = {0};
     EXPECT_EQ(3, m_port.Read(buffer, 3, 20000));
     std::string line;
-    EXPECT_EQ(SerialPort::eREADUNTIL_FOUND, m_port.ReadUntil("\r", 20000, line));
+    EXPECT_EQ(SerialPort::eREADUNTIL_FOUND, m_port.ReadUntil("\r", 20000, line, kLine));
     EXPECT_EQ("", line);
     EXPECT_LT(ElapsedMs(start), 10000);
 }
@@ -73,7 +77,7 @@ TEST_F(SerialPortTest, HangUpIsReportedWithoutWaitingForTheDeadline)
     Later hangUp(100, [this]() { m_pty.CloseMaster(); });
     auto start = std::chrono::steady_clock::now();
     std::string line;
-    EXPECT_EQ(SerialPort::eREADUNTIL_ERROR, m_port.ReadUntil("\r", 30000, line));
+    EXPECT_EQ(SerialPort::eREADUNTIL_ERROR, m_port.ReadUntil("\r", 30000, line, kLine));
     EXPECT_EQ("DA:12", line);
     char buffer[4];
     EXPECT_EQ(-1, m_port.Read(buffer, 4, 30000));
@@ -85,8 +89,54 @@ TEST_F(SerialPortTest, EveryByteValueIsKept)
 {
     m_pty.Write(std::string("A\xff\0B\r", 5));
     std::string line;
-    EXPECT_EQ(SerialPort::eREADUNTIL_FOUND, m_port.ReadUntil("\r", 1000, line));
+    EXPECT_EQ(SerialPort::eREADUNTIL_FOUND, m_port.ReadUntil("\r", 1000, line, kLine));
     EXPECT_EQ(std::string("A\xff\0B", 4), line);
+}
+
+TEST_F(SerialPortTest, ALineLongerThanTheBoundIsDroppedWholeWithItsParts)
+{
+    std::string line;
+    m_pty.Write(std::string(kLine, 'a') + "\r" + std::string(kLine + 1, 'b') + "\rAB\r");
+    EXPECT_EQ(SerialPort::eREADUNTIL_FOUND, m_port.ReadUntil("\r", 1000, line, kLine));
+    EXPECT_EQ(std::string(kLine, 'a'), line) << "a line of the bound's length is a line";
+    EXPECT_EQ(SerialPort::eREADUNTIL_FOUND, m_port.ReadUntil("\r", 1000, line, kLine));
+    EXPECT_EQ("AB", line) << "the longer one went without a word, none of it handed over";
+
+    // Parts already handed over: the caller is told to forget them, and the
+    // rest of the line goes up to its carriage return.
+    m_pty.Write(std::string(3000, 'c'));
+    EXPECT_EQ(SerialPort::eREADUNTIL_TIMEOUT, m_port.ReadUntil("\r", 50, line, kLine));
+    EXPECT_EQ(3000u, line.size());
+    m_pty.Write(std::string(2000, 'd'));
+    EXPECT_EQ(SerialPort::eREADUNTIL_DROPPED, m_port.ReadUntil("\r", 1000, line, kLine));
+    EXPECT_EQ("", line);
+    m_pty.Write(std::string(2000, 'e'));
+    EXPECT_EQ(SerialPort::eREADUNTIL_TIMEOUT, m_port.ReadUntil("\r", 50, line, kLine));
+    EXPECT_EQ("", line);
+    m_pty.Write("ee\rCD\r");
+    EXPECT_EQ(SerialPort::eREADUNTIL_FOUND, m_port.ReadUntil("\r", 1000, line, kLine));
+    EXPECT_EQ("CD", line);
+}
+
+TEST_F(SerialPortTest, ALineReadEndsAtItsDeadlineWhileBytesKeepComing)
+{
+    std::atomic<bool> stop(false);
+    Later flood(0, [&]() {
+        const std::string chunk(4096, '#');
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!stop && std::chrono::steady_clock::now() < end)
+            m_pty.Write(chunk, &stop);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string line;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SerialPort::eREADUNTIL_TIMEOUT, m_port.ReadUntil("\r", 200, line, kLine));
+    const long long elapsed = ElapsedMs(start);
+    stop = true;
+    flood.Join();
+    // The flood lasts 3 s; a read that waits for its end is far beyond this.
+    EXPECT_LT(elapsed, 2000);
+    EXPECT_EQ("", line) << "a line beyond the bound hands nothing over";
 }
 
 TEST_F(SerialPortTest, WriteDeliversTheBytes)
@@ -110,7 +160,7 @@ TEST_F(SerialPortTest, InputWaitingBeforeOpenIsFlushed)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_EQ(0, m_port.Open(m_pty.Path(), 9600, "8N1"));
     std::string line;
-    EXPECT_EQ(SerialPort::eREADUNTIL_TIMEOUT, m_port.ReadUntil("\r", 50, line));
+    EXPECT_EQ(SerialPort::eREADUNTIL_TIMEOUT, m_port.ReadUntil("\r", 50, line, kLine));
     EXPECT_EQ("", line);
 }
 
@@ -221,7 +271,7 @@ TEST(SerialPortOpen, ClosedPortRefusesEveryTransfer)
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(-1, port.Write("A", 1, 10));
     EXPECT_EQ(-1, port.Read(buffer, 1, 10));
-    EXPECT_EQ(SerialPort::eREADUNTIL_ERROR, port.ReadUntil("\r", 10, line));
+    EXPECT_EQ(SerialPort::eREADUNTIL_ERROR, port.ReadUntil("\r", 10, line, kLine));
     EXPECT_LT(port.SetBaudRate(9600), 0);
     port.Close();
 }

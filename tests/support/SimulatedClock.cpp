@@ -169,6 +169,8 @@ public:
         std::string rest;
         std::string repeat;         // sent every repeatEveryMs until the next command
         int repeatEveryMs = 0;
+        int floodMs = 0;            // bytes without a carriage return before anything else
+        std::string floodText;
     };
     struct FaultRule
     {
@@ -370,6 +372,46 @@ public:
         logChanged.notify_all();
     }
 
+    // Sends the text over and over for ms, as fast as the far end takes it
+    // (paced: at the line rate); a far end that stops reading only makes
+    // the clock wait for the time to run out. False when asked to stop.
+    bool Flood(const std::string& text, int ms)
+    {
+        if (ms <= 0 || text.empty())
+            return true;
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
+        bool paced;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            paced = pacing;
+        }
+        if (paced) {
+            while (Clock::now() < until)
+                if (!Send(text, Clock::now()))
+                    return false;
+            return true;
+        }
+        std::string chunk;
+        while (chunk.size() < 4096)
+            chunk += text;
+        while (!stopping) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            if (left.count() <= 0)
+                return true;
+            const ssize_t n = ::write(master, chunk.data(), chunk.size());
+            if (n > 0 || (n < 0 && errno == EINTR))
+                continue;
+            if (n < 0 && errno != EAGAIN)
+                return false;
+            pollfd p[2] = {{master, POLLOUT, 0}, {wake[0], POLLIN, 0}};
+            if (::poll(p, 2, static_cast<int>(left.count()) + 1) < 0 && errno != EINTR)
+                return false;
+            if (p[1].revents)
+                return false;
+        }
+        return false;
+    }
+
     // Carries out a reply to what was complete at `arrival` (paced, the time
     // its last character would have come off the wire; the clock takes it at
     // once, only what it sends waits); false when the clock stops serving.
@@ -379,10 +421,14 @@ public:
         repeatLine = reply.repeat;
         repeatEvery = std::chrono::milliseconds(std::max(1, reply.repeatEveryMs));
         nextRepeat = arrival + std::chrono::milliseconds(reply.delayMs);
-        if (!reply.hangUp && reply.first.empty() && reply.rest.empty())
+        if (!reply.hangUp && reply.first.empty() && reply.rest.empty() && reply.floodMs <= 0)
             return true;
         Clock::time_point start = arrival + std::chrono::milliseconds(reply.delayMs);
-        if (!SleepUntil(start) || !Send(reply.first, start))
+        if (!SleepUntil(start) || !Flood(reply.floodText, reply.floodMs))
+            return false;
+        if (reply.floodMs > 0)
+            start = std::max(start, Clock::now());
+        if (!Send(reply.first, start))
             return false;
         if (reply.hangUp) {
             if (WaitUntilRead(!reply.first.empty()))
@@ -662,6 +708,7 @@ public:
         Reply reply;
         std::string echoLine, garbageText, echoSame, hangUpText, previousLine;
         bool noAnswer = false, repeatAnswer = false;
+        int garbagePauseMs = 0;
         std::size_t splitAt = 0;
         bool partial = false;
         for (FaultRule& rule : faults) {
@@ -681,7 +728,10 @@ public:
                 splitAt = f.splitAt;
                 reply.pauseMs = f.delayMs;
                 break;
-            case FaultKind::GarbageBefore: garbageText += f.text; break;
+            case FaultKind::GarbageBefore:
+                garbageText += f.text;
+                garbagePauseMs = std::max(garbagePauseMs, f.delayMs);
+                break;
             case FaultKind::EchoLine: echoLine = text + "\r"; break;
             case FaultKind::EchoSameLine: echoSame = text; break;
             case FaultKind::ReplaceAnswer: answer = f.text; break;
@@ -698,6 +748,10 @@ public:
             case FaultKind::EchoForever:
                 reply.repeat = text + "\r";
                 reply.repeatEveryMs = f.delayMs;
+                break;
+            case FaultKind::Flood:
+                reply.floodMs = f.delayMs;
+                reply.floodText = f.text.empty() ? std::string("#") : f.text;
                 break;
             }
         }
@@ -720,6 +774,10 @@ public:
             std::size_t cut = splitAt == 0 ? line.size() / 2 : std::min(splitAt, line.size());
             reply.first = echoLine + garbageText + line.substr(0, cut);
             reply.rest = line.substr(cut);
+        } else if (garbagePauseMs > 0 && !garbageText.empty()) {
+            reply.first = echoLine + garbageText;
+            reply.rest = line;
+            reply.pauseMs = garbagePauseMs;
         } else {
             reply.first = echoLine + garbageText + line;
         }

@@ -100,7 +100,7 @@ public:
         NoAnswer,       // the answer is not sent
         LateAnswer,     // the answer is sent after delayMs
         PartialLine,    // first splitAt characters, pause delayMs, then the rest
-        GarbageBefore,  // text is sent just before the answer (add "\r" for a line of its own)
+        GarbageBefore,  // text is sent before the answer (add "\r" for a line of its own), delayMs apart
         EchoLine,       // the command is echoed on a line of its own first
         EchoSameLine,   // the command is echoed directly in front of the answer
         ReplaceAnswer,  // text (a "\r" is added) is sent instead of the answer, even for a write
@@ -108,7 +108,8 @@ public:
         PreviousAnswerBefore, // the last answer the clock gave is sent again on a line first
         RepeatAnswer,   // the answer line is sent twice
         AnswerOf,       // the answer that the query in text would draw is sent instead
-        EchoForever     // the command is echoed as a line every delayMs (at least 1) until the next command
+        EchoForever,    // the command is echoed as a line every delayMs (at least 1) until the next command
+        Flood           // text (default "#") over and over, no "\r", for delayMs; then the reply
     };
     struct Fault
     {
@@ -117,8 +118,8 @@ public:
         std::string command;    // the exact command text; empty matches every command
         int first = 0;          // the first matching command it applies to, counted from AddFault
         int count = 1;          // how many matching commands; -1 for ever
-        int delayMs = 0;        // LateAnswer, PartialLine and EchoForever
-        std::string text;       // GarbageBefore, ReplaceAnswer, HangUp and AnswerOf
+        int delayMs = 0;        // LateAnswer, PartialLine, GarbageBefore, EchoForever and Flood
+        std::string text;       // GarbageBefore, ReplaceAnswer, HangUp, AnswerOf and Flood
         std::size_t splitAt = 0; // PartialLine: 0 splits in the middle
     };
 

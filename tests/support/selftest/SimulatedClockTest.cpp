@@ -229,13 +229,14 @@ TEST_F(ClockFixture, FaultKnobsShapeTheAnswer)
         {{K::GarbageBefore, "ZM", "", 0, 1, 0, "\xff#", 0}, "\xff#Model:7386\r"},
         {{K::ReplaceAnswer, "ZM", "", 0, 1, 0, "?", 0}, "?\r"},
         {{K::PartialLine, "ZM", "", 0, 1, 1000, "", 3}, "Mod|el:7386\r"},
+        {{K::GarbageBefore, "ZM", "", 0, 1, 1000, "PPS LOST\r", 0}, "PPS LOST\r|Model:7386\r"},
     };
     for (const Case& c : cases) {
         sim.ClearFaults();
         sim.AddFault(c.fault);
         Write("ZM");
         std::string got;
-        if (c.fault.kind == K::PartialLine) {
+        if (c.fault.kind == K::PartialLine || c.fault.delayMs > 0) {
             got = Read(1, milliseconds(400)) + "|";
             got += Read(1);
         } else
@@ -249,6 +250,20 @@ TEST_F(ClockFixture, FaultKnobsShapeTheAnswer)
     EXPECT_EQ(Ask("ZM"), "Model:7386\r");
     EXPECT_EQ(Ask("ZM", milliseconds(300)), "");
     EXPECT_EQ(Ask("VE", milliseconds(300)), "");
+}
+
+TEST_F(ClockFixture, FloodSendsNoCarriageReturnUntilItsTimeIsOver)
+{
+    using K = SimulatedClock::FaultKind;
+    sim.AddFault({K::Flood, "", "ZM", 0, 1, 300, "", 0});
+    const auto start = Clock::now();
+    Write("ZM");
+    const std::string got = Read(1);
+    EXPECT_GE(Clock::now() - start, milliseconds(300));
+    ASSERT_GT(got.size(), 10u + 11u);
+    EXPECT_EQ(got.find_first_not_of('#'), got.size() - 11) << "only the flood before the answer";
+    EXPECT_EQ(got.substr(got.size() - 11), "Model:7386\r");
+    EXPECT_EQ(sim.Answers().back(), "Model:7386\r");
 }
 
 TEST_F(ClockFixture, StrayAnswerKnobs)
