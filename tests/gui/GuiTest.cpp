@@ -25,15 +25,17 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <sanitizer/lsan_interface.h>
 
-// Blocks the toolkit's own libraries lose, at start-up and now and then
-// later: font patterns (fontconfig, a few per session, found through the
-// fonts the window draws with), the session bus connection (D-Bus) and a
-// couple of GLib's. Nothing of the program's comes from these.
+// Fontconfig's own blocks: the font patterns and sets it hands Pango when
+// the window's fonts are listed, matched and laid out (Pango's font map
+// keeps the fonts, not these) and its configuration's parse. The program
+// never calls fontconfig. Under the sanitizer's quick unwinder a block that
+// GLib allocates records no caller beyond g_malloc (the system's libraries
+// keep no frame pointers), so no line here could tell the toolkit's from
+// the program's: the toolkit's start ignores its own instead (the test
+// main).
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:g_malloc\n";
+    return "leak:libfontconfig.so\n";
 }
 #else
 #include <malloc.h>
