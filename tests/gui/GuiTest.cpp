@@ -25,14 +25,14 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <sanitizer/lsan_interface.h>
 
-// Fontconfig's own blocks: the font patterns and sets it hands Pango when
-// the window's fonts are listed, matched and laid out (Pango's font map
-// keeps the fonts, not these) and its configuration's parse. The program
-// never calls fontconfig. Under the sanitizer's quick unwinder a block that
-// GLib allocates records no caller beyond g_malloc (the system's libraries
-// keep no frame pointers), so no line here could tell the toolkit's from
-// the program's: the toolkit's start ignores its own instead (the test
-// main).
+// Fontconfig's own blocks, which nothing points at once Pango has used
+// them: the font sets and patterns it builds when the window's fonts are
+// listed (a face name is checked), matched and laid out, and the parse of
+// its configuration. The program never calls fontconfig. A block that GLib
+// allocates is no line here: under the sanitizer's quick unwinder it
+// records no caller beyond g_malloc (the system's libraries keep no frame
+// pointers), so no line could tell the toolkit's from the program's; the
+// toolkit's start ignores its own instead (the test main).
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n";
