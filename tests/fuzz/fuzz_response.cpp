@@ -4,8 +4,9 @@
 // the same setting: the same setting lines and the same write commands; a
 // refused one leaves the model's lines and commands as they were. The
 // worker must take a line, whole, as the answer to the one query whose
-// header the line's own header names, by a table of this target's own, and
-// cut a line only where what is left is such an answer.
+// header the line's own header names, by a table of this target's own; cut
+// a line only where what is left is such an answer, never inside another
+// setting's header; and find the awaited answer wherever it stands.
 
 #include "Device.h"
 
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -48,39 +51,44 @@ wxUniChar Upper(wxUniChar c)
     return c >= 'a' && c <= 'z' ? wxUniChar(c.GetValue() - 'a' + 'A') : c;
 }
 
-bool Names(const Awaited& awaited, const wxString& header)
+// Whether the header text[begin, end) names the awaited header.
+bool Names(const Awaited& awaited, const wxString& text, size_t begin, size_t end)
 {
-    const wxString name = wxString(awaited.header).BeforeLast(':');
+    const size_t length = std::strlen(awaited.header) - 1;
+    const size_t size = end - begin;
     switch (awaited.form)
     {
     case WHOLE:
-        if (header.length() != name.length())
+        if (size != length)
             return false;
-        for (size_t i = 0; i < name.length(); ++i)
-            if (Upper(header[i]) != Upper(name[i]))
+        for (size_t i = 0; i < length; ++i)
+            if (Upper(text[begin + i]) != Upper(awaited.header[i]))
                 return false;
         return true;
     case PREFIX_AND_INDEX:
-        return header.length() >= name.length() && header.StartsWith(name.Left(name.length() - 1))
-            && Upper(header.Last()) == name.Last();
+        if (size < length)
+            return false;
+        for (size_t i = 0; i + 1 < length; ++i)
+            if (text[begin + i] != awaited.header[i])
+                return false;
+        return Upper(text[end - 1]) == awaited.header[length - 1];
     case U_AND_INDEX:
-        return header.length() == 2 && header[0] == 'U' && Upper(header[1]) == name[1];
+        return size == 2 && text[begin] == 'U' && Upper(text[begin + 1]) == awaited.header[1];
     }
     return false;
 }
 
-// The awaited header that the text's own header names, or nullptr. The
-// forms never overlap: no header is named twice.
-const char* AwaitedFor(const wxString& text)
+// The awaited header that the header from text[begin] to the next colon
+// names, or nullptr. The forms never overlap: no header is named twice.
+const char* AwaitedFor(const wxString& text, size_t begin = 0)
 {
-    const int colon = text.Find(':');
-    if (colon == wxNOT_FOUND)
+    const size_t colon = text.find(':', begin);
+    if (colon == wxString::npos)
         return nullptr;
-    const wxString header = text.Left(size_t(colon));
     const char* found = nullptr;
     for (const Awaited& awaited : kAwaited)
     {
-        if (!Names(awaited, header))
+        if (!Names(awaited, text, begin, colon))
             continue;
         if (found)
         {
@@ -90,6 +98,52 @@ const char* AwaitedFor(const wxString& text)
         found = awaited.header;
     }
     return found;
+}
+
+// Headers are letters and digits; a blank, a sign or a colon ends one.
+bool IsHeaderCharacter(wxUniChar c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Where the answer to the awaited header first stands in the text as the
+// awaited header itself (its own length, compared as the parser compares)
+// at the start of the text or after a character that ends a header;
+// wxString::npos where it stands nowhere.
+size_t StandsAt(const wxString& text, const char* awaited)
+{
+    const size_t length = std::strlen(awaited) - 1;
+    for (size_t at = 0; at + length < text.length(); ++at)
+    {
+        if (at > 0 && IsHeaderCharacter(text[at - 1]))
+            continue;
+        if (text[at + length] != ':')
+            continue;
+        bool letters = true;
+        for (size_t i = at; i < at + length; ++i)
+            letters = letters && IsHeaderCharacter(text[i]);
+        const char* const named = letters ? AwaitedFor(text, at) : nullptr;
+        if (named && std::strcmp(named, awaited) == 0)
+            return at;
+    }
+    return wxString::npos;
+}
+
+// Another setting than the awaited one that the letters and digits glued
+// directly in front of a cut make, together with what follows up to the
+// colon ("P" + "TA:" makes "PTA:"), or nullptr.
+const char* GluedOther(const wxString& text, size_t at, const char* awaited)
+{
+    size_t glued = at;
+    while (glued > 0 && IsHeaderCharacter(text[glued - 1]))
+        --glued;
+    for (size_t from = glued; from < at; ++from)
+    {
+        const char* const named = AwaitedFor(text, from);
+        if (named && std::strcmp(named, awaited) != 0)
+            return named;
+    }
+    return nullptr;
 }
 
 std::vector<wxString> WriteCommands(const MyDevice& device)
@@ -133,19 +187,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const wxString header = device.GetResponseHeader(i, kind);
             if (header.empty())
                 continue;
-            const bool same = named && header == named;
+            const std::string awaited(header.utf8_str());
+            const char* const name = awaited.c_str();
+            const bool same = named && awaited == named;
             const size_t at = MyDevice::FindAwaitedAnswer(line, header);
             if (MyDevice::IsAnswerTo(line, header) != same || (same && at != 0))
             {
-                std::fprintf(stderr, "the worker takes the line for %s, the parser's rules for %s\n",
-                             static_cast<const char*>(header.utf8_str()), named ? named : "none");
+                std::fprintf(stderr, "the worker takes the line for %s, the parser's rules for %s\n", name,
+                             named ? named : "none");
                 std::abort();
             }
-            const char* const left = at == wxString::npos ? nullptr : AwaitedFor(line.Mid(at));
-            if (at != wxString::npos && !(left && header == left))
+            if (at != wxString::npos)
             {
-                std::fprintf(stderr, "the line cut for %s names %s\n", static_cast<const char*>(header.utf8_str()),
-                             left ? left : "none");
+                const char* const left = AwaitedFor(line, at);
+                if (!left || awaited != left)
+                {
+                    std::fprintf(stderr, "the line cut for %s names %s\n", name, left ? left : "none");
+                    std::abort();
+                }
+                // What the cut takes away ends in no part of another
+                // setting's header: "TA:1" of "PTA:1" is not the answer.
+                if (const char* const other = GluedOther(line, at, name))
+                {
+                    std::fprintf(stderr, "the line cut for %s at %zu falls inside a header of %s\n", name, at,
+                                 other);
+                    std::abort();
+                }
+            }
+            // An answer that stands in the line is found there or before.
+            const size_t stands = StandsAt(line, name);
+            if (stands != wxString::npos && (at == wxString::npos || at > stands))
+            {
+                std::fprintf(stderr, "the answer to %s stands at %zu, the line is cut at %s\n", name, stands,
+                             at == wxString::npos ? "none" : std::to_string(at).c_str());
                 std::abort();
             }
             takers += same;

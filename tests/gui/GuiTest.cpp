@@ -25,15 +25,17 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <sanitizer/lsan_interface.h>
 
-// Blocks the toolkit's own libraries lose, at start-up and now and then
-// later: font patterns (fontconfig, a few per session, found through the
-// fonts the window draws with), the session bus connection (D-Bus) and a
-// couple of GLib's. Nothing of the program's comes from these.
+// Fontconfig's own blocks, which nothing points at once Pango has used
+// them: the font sets and patterns it builds when the window's fonts are
+// listed (a face name is checked), matched and laid out, and the parse of
+// its configuration. The program never calls fontconfig. A block that GLib
+// allocates is no line here: under the sanitizer's quick unwinder it
+// records no caller beyond g_malloc (the system's libraries keep no frame
+// pointers), so no line could tell the toolkit's from the program's; the
+// toolkit's start ignores its own instead (the test main).
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:g_malloc\n";
+    return "leak:libfontconfig.so\n";
 }
 #else
 #include <malloc.h>

@@ -15,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace
 {
@@ -67,7 +70,19 @@ int main(int argc, char** argv)
     // The toolkit gets no options of ours (gtest has taken its own).
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(toolkitArgc, toolkitArgv))
+    bool started = false;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // GTK's start loads the accessibility bridge, which keeps copies of
+        // its bus's address and name and the read buffer of its D-Bus
+        // connection where nothing points at them: the only blocks the
+        // leak check finds lost outside fontconfig. Nothing of the
+        // program's runs here.
+        __lsan::ScopedDisabler toolkitStart;
+#endif
+        started = wxEntryStart(toolkitArgc, toolkitArgv);
+    }
+    if (!started)
     {
         std::fprintf(stderr, "The toolkit did not start (is there a display? run under xvfb-run -a)\n");
         return 1;
