@@ -204,8 +204,9 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
         return eANSWER_FAILED;
     };
 
-    // A write command whose settings all have no value is not sent, so the
-    // clock keeps its own; the progress counts the commands that are sent.
+    // A write command that lacks a value for any setting it carries is not
+    // sent, so the clock keeps its own and never gets a reset value; the
+    // progress counts the commands that are sent.
     std::vector<int> aCommands;
     for (int i = 0; i < nCount; ++i)
         if (eOperation != eOPERATION_WRITE || WriteCommandHasValue(i))
