@@ -395,16 +395,18 @@ public:
         while (chunk.size() < 4096)
             chunk += text;
         while (!stopping) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-            if (left.count() <= 0)
+            // Rounded up: the flood never ends before its time.
+            const Clock::time_point now = Clock::now();
+            if (now >= until)
                 return true;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now);
             const ssize_t n = ::write(master, chunk.data(), chunk.size());
             if (n > 0 || (n < 0 && errno == EINTR))
                 continue;
             if (n < 0 && errno != EAGAIN)
                 return false;
             pollfd p[2] = {{master, POLLOUT, 0}, {wake[0], POLLIN, 0}};
-            if (::poll(p, 2, static_cast<int>(left.count()) + 1) < 0 && errno != EINTR)
+            if (::poll(p, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)
                 return false;
             if (p[1].revents)
                 return false;
