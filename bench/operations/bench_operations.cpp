@@ -31,6 +31,9 @@ const double CLOSE_SLEEP_MS = 10.0;
 const double PAUSE_MIN_MS = 200.0;      // after a write or clear-events command
 const double PAUSE_PER_CHAR_MS = 5.0;
 const int ANSWER_DELAY_MS = 0;          // the simulated clock's own time to answer
+// The wait of a model or processor answer in a fall-back's form for the
+// real answer that may follow it.
+const double FALLBACK_GRACE_MS = 195.0;
 
 const double RATIO_TARGET = 1.05;
 const double CPU_TARGET = 0.05;
@@ -76,7 +79,7 @@ protected:
         wxThreadEvent event(wxEVT_THREAD, wxID_ANY);
         event.SetInt(-1);
         event.SetExtraLong(-1);
-        if (RunOne(eOPERATION_ESTABLISH, event, establish))
+        if (RunOne(eOPERATION_ESTABLISH, event, establish) && m_operation != eOPERATION_ESTABLISH)
             RunOne(m_operation, event, operation);
         return nullptr;
     }
@@ -108,7 +111,8 @@ private:
 // a send; its bytes leave while the second sleep runs (a write returns once
 // the bytes are queued), and the answer can only follow once the command has
 // arrived and the clock has answered. Then the pause after a write or
-// clear-events command, and the sleep of the close.
+// clear-events command, the wait after a fall-back's answer, and the sleep
+// of the close.
 double LeastMs(const Measure& m, DeviceOperation kind, double msPerChar)
 {
     double total = CLOSE_SLEEP_MS;
@@ -119,6 +123,9 @@ double LeastMs(const Measure& m, DeviceOperation kind, double msPerChar)
         double pauseMs = 0;
         if (kind == eOPERATION_WRITE || kind == eOPERATION_CLEAR_EVENTS)
             pauseMs = std::max(PAUSE_MIN_MS, PAUSE_PER_CHAR_MS * m.commands[i].size());
+        if (kind == eOPERATION_ESTABLISH && (m.commands[i] == "ZM" || m.commands[i] == "PT") &&
+            i < m.answers.size() && m.answers[i] == "?\r")
+            total += FALLBACK_GRACE_MS;
         double lineMs = sendMs;
         if (answerChars > 0)
             lineMs += ANSWER_DELAY_MS + answerChars * msPerChar;
@@ -164,9 +171,10 @@ const char* Name(DeviceOperation kind)
 
 struct Summary
 {
-    Summary(int b, DeviceOperation k) : baud(b), kind(k) {}
+    Summary(int b, DeviceOperation k, const char* n = nullptr) : baud(b), kind(k), name(n ? n : Name(k)) {}
     int baud;
     DeviceOperation kind;
+    const char* name;
     std::vector<double> wallMs, leastMs, ratio, threadCpu, processCpu;
     bool failed = false;
 };
@@ -183,14 +191,15 @@ double Worst(const std::vector<double>& v)
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
-void Add(Summary& s, const Measure& m, double msPerChar, int baud, int run, DeviceOperation kind)
+void Add(Summary& s, const Measure& m, double msPerChar, int baud, int run)
 {
+    const DeviceOperation kind = s.kind;
     const double leastMs = LeastMs(m, kind, msPerChar);
     const double sumMs = SumMs(m, kind, msPerChar);
     const double ratio = m.wallMs / leastMs;
     const double threadCpu = m.threadCpuMs / m.wallMs;
     const double processCpu = m.processCpuMs / m.wallMs;
-    std::printf("%6d  %-13s %3d  %9.1f  %9.1f  %9.1f  %6.3f  %7.2f%%  %7.2f%%  %s\n", baud, Name(kind), run,
+    std::printf("%6d  %-13s %3d  %9.1f  %9.1f  %9.1f  %6.3f  %7.2f%%  %7.2f%%  %s\n", baud, s.name, run,
                 m.wallMs, leastMs, sumMs, ratio, 100 * threadCpu, 100 * processCpu, m.ok ? "" : "FAILED");
     s.wallMs.push_back(m.wallMs);
     s.leastMs.push_back(leastMs);
@@ -258,12 +267,38 @@ int main(int argc, char** argv)
                     return 2;
                 }
                 thread.Wait();
-                Add(establish, thread.establish, msPerChar, rate.baud, run, eOPERATION_ESTABLISH);
-                Add(summary, thread.operation, msPerChar, rate.baud, run, kind);
+                Add(establish, thread.establish, msPerChar, rate.baud, run);
+                Add(summary, thread.operation, msPerChar, rate.baud, run);
             }
             summaries.push_back(summary);
         }
         summaries.push_back(establish);
+
+        // A clock whose firmware knows neither the model nor the processor
+        // query answers both with "?": each waits out the fall-back's grace.
+        Summary fallBacks{rate.baud, eOPERATION_ESTABLISH, "fall-backs"};
+        for (const char* query : {"ZM", "PT"})
+        {
+            SimulatedClock::Fault fault;
+            fault.kind = SimulatedClock::FaultKind::ReplaceAnswer;
+            fault.command = query;
+            fault.count = -1;
+            fault.text = "?";
+            clock.AddFault(fault);
+        }
+        for (int run = 1; run <= 4 * runs; ++run)
+        {
+            CommandThread thread(device, serial, clock, eOPERATION_ESTABLISH);
+            if (thread.Run() != wxTHREAD_NO_ERROR)
+            {
+                std::fprintf(stderr, "cannot start the worker thread\n");
+                return 2;
+            }
+            thread.Wait();
+            Add(fallBacks, thread.establish, msPerChar, rate.baud, run);
+        }
+        clock.ClearFaults();
+        summaries.push_back(fallBacks);
         SerialPort::ResetScanCandidates();
     }
 
@@ -280,7 +315,7 @@ int main(int argc, char** argv)
         const bool met = !s.failed && Median(s.ratio) <= RATIO_TARGET && Median(s.threadCpu) < CPU_TARGET;
         allMet = allMet && met;
         std::printf("%6d  %-13s %4zu  %9.1f  %9.1f  %6.3f (%6.3f)  %6.2f%% (%6.2f%%)  %6.2f%% (%6.2f%%)  %s\n",
-                    s.baud, Name(s.kind), s.ratio.size(), Median(s.wallMs), Median(s.leastMs), Median(s.ratio),
+                    s.baud, s.name, s.ratio.size(), Median(s.wallMs), Median(s.leastMs), Median(s.ratio),
                     Worst(s.ratio), 100 * Median(s.threadCpu), 100 * Worst(s.threadCpu),
                     100 * Median(s.processCpu), 100 * Worst(s.processCpu),
                     met ? "met" : (s.failed ? "FAILED RUN" : "MISSED"));

@@ -284,6 +284,19 @@ int SerialPort::Open(const std::string& device, int baudRate, const std::string&
     return 0;
 }
 
+int SerialPort::OpenDescriptor(int fd)
+{
+    if (m_fd >= 0)
+        return -EBUSY;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)
+        return -errno;
+    m_buffer.clear();
+    StartLine();
+    m_fd = fd;
+    return 0;
+}
+
 bool SerialPort::IsOpen() const
 {
     return m_fd >= 0;

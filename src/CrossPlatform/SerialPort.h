@@ -50,6 +50,10 @@ public:
     // protocol is data bits, parity letter (N, E, O) and stop bits, e.g.
     // "8N1". 0 on success, a negative errno value on failure.
     int Open(const std::string& device, int baudRate, const std::string& protocol);
+    // Takes over a descriptor that is already open and has no line to set
+    // up, such as a source that always has bytes waiting (a device faster
+    // than the reader). 0 on success, a negative errno value on failure.
+    int OpenDescriptor(int fd);
     bool IsOpen() const;
     void Close();
 

@@ -549,20 +549,42 @@ int SerialPortInterface::ReceiveResponse(wxString& target, const wxThreadEvent* 
 {
     if (!m_pSerialPort)
         return -1;
-    int attempts = 2 * seconds;
+    if (StopRequested(pThread))
+        return -2;
+    if (seconds <= 0)
+        return 0;
+    return ReceiveResponse(target, pEvent, pEvtHandler, pThread,
+                           std::chrono::steady_clock::now() + std::chrono::seconds(seconds));
+}
+
+int SerialPortInterface::ReceiveResponse(wxString& target, const wxThreadEvent* pEvent,
+                                         wxEvtHandler* pEvtHandler, wxThread* pThread,
+                                         std::chrono::steady_clock::time_point deadline)
+{
+    if (!m_pSerialPort)
+        return -1;
+    bool bAttempted = false;
+    std::chrono::steady_clock::time_point sliceEnd;
     for (;;)
     {
         if (StopRequested(pThread))
             return -2;
-        if (attempts <= 0)
+        const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+        if (bAttempted && now >= deadline)
             return 0;
-        PostProgress(pEvent, pEvtHandler);
-        int result = Receive(target, 500, 0);
+        // A read that wakes a little early goes on in the same slice.
+        if (!bAttempted || now >= sliceEnd)
+        {
+            sliceEnd = std::min(now + std::chrono::milliseconds(500), deadline);
+            PostProgress(pEvent, pEvtHandler);
+        }
+        bAttempted = true;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(sliceEnd - now);
+        const int result = Receive(target, static_cast<int>(std::max<long long>(left.count(), 0)), 0);
         if (result >= 0)
             return 1;
         if (result != -4)
             return -1;
-        --attempts;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <chrono>
+
 class wxEvtHandler;
 class wxThread;
 class wxThreadEvent;
@@ -102,6 +104,11 @@ public:
     // only when the result is 1.
     int ReceiveResponse(wxString& target, const wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler,
                         wxThread* pThread, int seconds);
+    // The same up to a deadline, in slices of at most 500 ms, each shown
+    // first. What is already waiting is taken even at a deadline that has
+    // passed.
+    int ReceiveResponse(wxString& target, const wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler,
+                        wxThread* pThread, std::chrono::steady_clock::time_point deadline);
     // One command and its answer (empty expected means ":R"): 1 expected
     // answer, 0 serial port problem, -1 stop requested, -2 not sent whole,
     // -3 no answer, -4 a different answer. error holds the message. An

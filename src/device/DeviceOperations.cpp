@@ -9,15 +9,24 @@
 #include <wx/thread.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace
 {
+typedef std::chrono::steady_clock Clock;
+
 const int SEND_TRIES = 3;
 const int RECEIVE_TRIES = 3;
-const int RECEIVE_SECONDS = 1;
-// Echo lines cost no try up to this many per answer; beyond it each uses
-// one, so a line that only echoes still ends the run.
+const std::chrono::seconds ANSWER_WINDOW(1);
+const std::chrono::milliseconds PROGRESS_SLICE(500);
+// How long a line in a fall-back's form waits for the query's real answer:
+// long enough for a whole answer line at 1200 baud after a status line, and
+// short enough that both queries' waits, woken late, stay within 0.4 s.
+const std::chrono::milliseconds FALLBACK_GRACE(195);
+// Echo lines start the answer window again up to this many per answer;
+// beyond it they are dropped like any other line, so a line that only
+// echoes still ends the run.
 const int FREE_ECHO_LINES = 4;
 
 // The clock needs this long to act on a write before the next command.
@@ -84,32 +93,81 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
     const int nCount = GetCommandCount(eOperation);
     wxString strPreviousCommand;
 
-    // Receives the answer to strTxCommand; see the echo and fallback rules.
+    // Receives the answer to strTxCommand. A try is one answer window: the
+    // lines in it that are not the answer (status text, empty lines, another
+    // setting's answer) are dropped and the wait goes on to the window's end.
     auto ReceiveAnswer = [&](const wxString& strTxCommand, const wxString& strHeader) -> AnswerResult
     {
         wxString strAnswer;
         int nTries = RECEIVE_TRIES;
         int nFreeEchoes = FREE_ECHO_LINES;
-        bool bStopped = false;
         // Set once a line came that was neither the answer nor a fall-back.
         wxString strUnanswered;
-        while (nTries > 0)
+        // What a line in a fall-back's form would decide, once no answer has
+        // followed it within the grace: status text can take those forms.
+        wxString strFallBackModel;
+        wxString strFallBackProcessor;
+        Clock::time_point graceEnd;
+        Clock::time_point windowEnd;
+        Clock::time_point sliceEnd;
+        auto StartWindow = [&]() {
+            windowEnd = Clock::now() + ANSWER_WINDOW;
+            sliceEnd = Clock::time_point();
+        };
+        auto TakeFallBack = [&]() {
+            if (!strFallBackModel.empty())
+                SetModel(strFallBackModel);
+            else
+                SetProcessor(strFallBackProcessor);
+            return eANSWER_ACCEPTED;
+        };
+
+        StartWindow();
+        for (;;)
         {
-            const int nResult = pInterface->ReceiveResponse(strAnswer, pEvent, pEvtHandler, pThread,
-                                                            RECEIVE_SECONDS);
-            bStopped = (nResult == -2);
+            // The deadlines hold however fast lines keep coming.
+            const bool bFallBack = !strFallBackModel.empty() || !strFallBackProcessor.empty();
+            const Clock::time_point now = Clock::now();
+            if (bFallBack && now >= graceEnd)
+                return TakeFallBack();
+            if (!bFallBack && now >= windowEnd)
+            {
+                if (--nTries == 0)
+                    break;
+                StartWindow();
+                continue;
+            }
+            Clock::time_point until = graceEnd;
+            bool bShow = false;
+            if (!bFallBack)
+            {
+                // Each half second of a window is shown once, however many
+                // lines it brings.
+                bShow = now >= sliceEnd;
+                if (bShow)
+                    sliceEnd = std::min(now + PROGRESS_SLICE, windowEnd);
+                until = sliceEnd;
+            }
+            const int nResult =
+                pInterface->ReceiveResponse(strAnswer, bShow ? pEvent : nullptr, pEvtHandler, pThread, until);
+            if (nResult == -2)
+                return eANSWER_STOPPED;
             if (nResult < 0)
             {
-                --nTries;
+                // The line failed before the grace ended: nothing better
+                // can come.
+                if (bFallBack)
+                    return TakeFallBack();
+                if (--nTries == 0)
+                    break;
+                StartWindow();
                 continue;
             }
+            // A slice, the window or the grace is over. A partial line stays
+            // for the next try to complete; it is never parsed before its
+            // carriage return has arrived.
             if (nResult == 0)
-            {
-                // A partial line stays for the next try to complete; it is
-                // never parsed before its carriage return has arrived.
-                --nTries;
                 continue;
-            }
 
             // A whole line from here on. An echo, noise or status text in
             // front of the awaited header is cut away, but not the start of
@@ -120,83 +178,76 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
             if (nHeaderPos != wxString::npos && nHeaderPos > 0)
                 strAnswer.erase(0, nHeaderPos);
 
-            if (strAnswer.empty())
-            {
-                --nTries;
-                continue;
-            }
-
             // Only the awaited answer is taken: a well-formed line of another
             // setting (a late or repeated answer) is neither stored nor
             // accepted, or every later answer would shift by one command.
-            if (IsAnswerTo(strAnswer, strHeader) && ParseResponseString(strAnswer))
+            if (!strAnswer.empty() && IsAnswerTo(strAnswer, strHeader) && ParseResponseString(strAnswer))
                 return eANSWER_ACCEPTED;
 
-            if (strAnswer == strTxCommand || (!strPreviousCommand.empty() && strAnswer == strPreviousCommand))
+            // Whatever the line was, it is dropped: glued to the next line,
+            // its text would read as part of that line's header ("PD" +
+            // "DA:" makes "PDDA:").
+            const wxString strLine = strAnswer;
+            strAnswer.clear();
+            if (strLine.empty())
+                continue;
+
+            if (strLine == strTxCommand || (!strPreviousCommand.empty() && strLine == strPreviousCommand))
             {
-                // The clock's echo of a command costs no try.
-                strAnswer.clear();
-                if (nFreeEchoes > 0)
+                // The clock's echo of a command costs no part of a try.
+                if (nFreeEchoes > 0 && !bFallBack)
+                {
                     --nFreeEchoes;
-                else
-                    --nTries;
+                    StartWindow();
+                }
                 continue;
             }
 
-            // Another setting's well-formed answer uses a try like any line
-            // that is not the answer, and never reaches the fallbacks of the
-            // model and processor queries below. Parsed into a scratch model,
-            // so nothing of it is stored.
-            if (MyDevice().ParseResponseString(strAnswer))
-            {
-                strAnswer.clear();
-                --nTries;
+            // Another setting's well-formed answer never reaches the
+            // fall-backs of the model and processor queries below. Parsed
+            // into a scratch model, so nothing of it is stored.
+            if (MyDevice().ParseResponseString(strLine))
                 continue;
-            }
 
             // The model and processor queries take their fall-backs' own
-            // forms; a device that names another model or processor is told
-            // so at once. Any other line (the clock's status text) is
-            // dropped like any line that is not the answer, but it shows
-            // that something other than a 7386 may be answering, which is
-            // what the user is told once the tries are used up.
+            // forms, after the grace; a device that names another model or
+            // processor is told so at once. Any other line (the clock's
+            // status text) is dropped, but it shows that something other
+            // than a 7386 may be answering, which is what the user is told
+            // once the tries are used up.
+            wxString strFallBack;
             if (strTxCommand == "ZM")
             {
-                if (strAnswer.Last() == '?')
-                {
-                    SetModel("7386");
-                    return eANSWER_ACCEPTED;
-                }
-                strUnanswered = _("The connected device is not a model 7386");
+                if (strLine.Last() == '?')
+                    strFallBack = "7386";
+                else
+                    strUnanswered = _("The connected device is not a model 7386");
             }
             else if (strTxCommand == "PT")
             {
-                if (strAnswer.Last() == '?')
-                {
-                    SetProcessor("Philips");
-                    return eANSWER_ACCEPTED;
-                }
-                if (strAnswer.EndsWith("Tekmos"))
-                {
-                    SetProcessor("Tekmos");
-                    return eANSWER_ACCEPTED;
-                }
-                strUnanswered = _("Unrecognized processor");
+                if (strLine.Last() == '?')
+                    strFallBack = "Philips";
+                else if (strLine.EndsWith("Tekmos"))
+                    strFallBack = "Tekmos";
+                else
+                    strUnanswered = _("Unrecognized processor");
             }
-            if (!strUnanswered.empty() && IsAnswerTo(strAnswer, strHeader))
+            if (!strFallBack.empty())
+            {
+                if (!bFallBack)
+                {
+                    (strTxCommand == "ZM" ? strFallBackModel : strFallBackProcessor) = strFallBack;
+                    graceEnd = Clock::now() + FALLBACK_GRACE;
+                }
+                continue;
+            }
+            if (!strUnanswered.empty() && IsAnswerTo(strLine, strHeader))
             {
                 SetPayload(pEvent, strUnanswered, -1, eWORKERSTATUS_WRONG_DEVICE);
                 return eANSWER_FAILED;
             }
-
-            // Dropped: glued to the next line, its text would read as part
-            // of that line's header ("PD" + "DA:" makes "PDDA:").
-            strAnswer.clear();
-            --nTries;
         }
 
-        if (bStopped)
-            return eANSWER_STOPPED;
         if (!strUnanswered.empty())
             SetPayload(pEvent, strUnanswered, -1, eWORKERSTATUS_WRONG_DEVICE);
         else

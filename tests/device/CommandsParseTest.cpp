@@ -206,6 +206,7 @@ const ParseCase kCases[] = {
     { "TA:-1", false, nullptr },
     { "DA:999999", true, [](const MyDevice& d) { EXPECT_EQ(d.m_nCableDelay, 999999); } },
     { "DA:0", true, [](const MyDevice& d) { EXPECT_EQ(d.m_nCableDelay, 0); } },
+    { "DA:12x3", true, [](const MyDevice& d) { EXPECT_EQ(d.m_nCableDelay, 12); } },
     { "DA:1000000", false, nullptr },
     { "SS:1", true, [](const MyDevice& d) { EXPECT_EQ(d.m_nSurveyMode, 1); } },
     { "SS:2", false, nullptr },

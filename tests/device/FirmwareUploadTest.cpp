@@ -694,6 +694,51 @@ TEST_F(FirmwareUploadTest, ChoosesTheImageThatFits)
     EXPECT_EQ(atmel.Bytes(), m_clock.UploadedImage());
 }
 
+// The processor that the establishing step learns decides the image and the
+// load mode: an Atmel clock that sends a status line in the form of the
+// processor query's fall-back first gets the Atmel image all the same.
+TEST_F(FirmwareUploadTest, EstablishedProcessorBehindAStatusLineChoosesTheImage)
+{
+    SimulatedClock::Identity id = m_clock.GetIdentity();
+    id.processor = "Atmel";
+    id.firmwareDate = "30 Jul 2013";
+    m_clock.SetIdentity(id);
+    SetLoaderAge(true);
+    SimulatedClock::Fault status;
+    status.kind = SimulatedClock::FaultKind::GarbageBefore;
+    status.command = "PT";
+    status.text = "SYNC?\r";
+    m_clock.AddFault(status);
+    const HexImage philips = MakeImage(0x1FFF, "Philips", "30 Jul 2013");
+    const HexImage atmel = MakeImage(0x1FFF, "Atmel", "30 Jul 2013");
+    LoadImage(philips, "philips");
+    LoadImage(atmel, "atmel");
+    m_device.ResetSettings();
+
+    wxThreadEvent event(wxEVT_THREAD, wxID_ANY);
+    event.SetString(wxString());
+    event.SetInt(-1);
+    event.SetExtraLong(-1);
+    UploadThread thread(
+        [&](wxThread* pThread) {
+            return m_device.GeneralWorker(&m_interface, eOPERATION_ESTABLISH, &event, &m_events, pThread) &&
+                   m_device.UploadWorker(&m_interface, &event, &m_events, pThread);
+        },
+        {});
+    ASSERT_EQ(wxTHREAD_NO_ERROR, thread.Create());
+    ASSERT_EQ(wxTHREAD_NO_ERROR, thread.Run());
+    thread.Wait();
+    ASSERT_TRUE(thread.Result()) << LastReport();
+    WaitUntilFinished();
+
+    EXPECT_EQ("Atmel", m_device.m_strProcessor);
+    const std::vector<std::string> log = m_clock.Log();
+    ASSERT_GT(log.size(), 5u);
+    EXPECT_EQ(LoaderConfig().GetLoadModeCommand(true, true).ToStdString(), log[5]);
+    EXPECT_EQ(atmel.Bytes(), m_clock.UploadedImage());
+    ExpectPortReleased();
+}
+
 // The clock's firmware date decides the loader: from 30 Jul 2013 on it is
 // the new one; a date that does not parse means the old one.
 TEST_F(FirmwareUploadTest, LoaderAgeFollowsTheFirmwareDate)

@@ -288,22 +288,48 @@ TEST_F(OperationsEndToEnd, AKindWithoutCommandsOnlyOpensReportsCompletionAndClos
 
 TEST_F(OperationsEndToEnd, EachRunStartsWithoutAPreviousCommand)
 {
-    // The establish run ends with "VE". Three lines of it before the read's
-    // first answer are not an echo there: each uses up a try, so the answer
-    // behind them comes too late.
-    SimulatedClock::Fault fault;
-    fault.kind = SimulatedClock::FaultKind::GarbageBefore;
-    fault.command = "9,0PM";
-    fault.text = "VE\rVE\rVE\r";
-    m_clock.AddFault(fault);
+    // A line sent late in the read's last answer window, 0.75 s before the
+    // answer: an echo starts the window again, so the answer is taken. The
+    // establish run ends with "VE", which is no echo in the read: the
+    // answer behind it comes too late.
+    struct Case
+    {
+        const char* line;
+        bool echo;
+    };
+    for (const Case& c : {Case{"9,0PM", true}, Case{"VE", false}})
+    {
+        SCOPED_TRACE(c.line);
+        m_clock.ClearFaults();
+        m_clock.ClearLog();
+        m_events.Clear();
+        m_device.ResetSettings();
+        SimulatedClock::Fault late;
+        late.kind = SimulatedClock::FaultKind::LateAnswer;
+        late.command = "9,0PM";
+        late.delayMs = 2500;
+        m_clock.AddFault(late);
+        SimulatedClock::Fault line;
+        line.kind = SimulatedClock::FaultKind::GarbageBefore;
+        line.command = "9,0PM";
+        line.text = std::string(c.line) + "\r";
+        line.delayMs = 750;
+        m_clock.AddFault(line);
 
-    EXPECT_FALSE(RunCommand(eOPERATION_READ));
-    EXPECT_TRUE(Established());
-    const std::vector<Report> errors = m_events.Errors();
-    ASSERT_EQ(1u, errors.size());
-    EXPECT_EQ(eWORKERSTATUS_NO_VALID_RESPONSE, errors[0].status);
-    EXPECT_EQ(Join(kEstablish, {"9,0PM"}), LogOf(6));
-    EXPECT_EQ(-1, m_device.m_aOutputChannel[0].m_nPulseMode);
-    ExpectPortReleased();
+        EXPECT_EQ(c.echo, RunCommand(eOPERATION_READ));
+        EXPECT_TRUE(Established());
+        if (c.echo)
+        {
+            EXPECT_TRUE(m_events.Errors().empty());
+            EXPECT_EQ(m_clock.GetSettings().channel[0].pulseMode, m_device.m_aOutputChannel[0].m_nPulseMode);
+            continue;
+        }
+        const std::vector<Report> errors = m_events.Errors();
+        ASSERT_EQ(1u, errors.size());
+        EXPECT_EQ(eWORKERSTATUS_NO_VALID_RESPONSE, errors[0].status);
+        EXPECT_EQ(Join(kEstablish, {"9,0PM"}), LogOf(6));
+        EXPECT_EQ(-1, m_device.m_aOutputChannel[0].m_nPulseMode);
+        ExpectPortReleased();
+    }
 }
 }

@@ -266,6 +266,19 @@ const FaultRow kRows[] = {
          c.clock.AddFault(MakeFault(Kind::NoAnswer, "0YB"));
      },
      false, kProblem, eWORKERSTATUS_NO_VALID_RESPONSE, 1, {}, {}, eOPERATION_READ, 15},
+    // Short status lines for 8 s, as fast as the line takes them, in place
+    // of an answer: the tries end at their windows' deadlines, each half
+    // second of them shown once.
+    {"FloodOfShortLines", Fault(Kind::Flood, "9,1PS", "PPS LOST\r", 8000), false, kProblem,
+     eWORKERSTATUS_NO_VALID_RESPONSE, 16,
+     [](const MyDevice& d, Context& c) {
+         EXPECT_EQ(-1, d.m_aOutputChannel[1].m_nPulseTimeReference);
+         int nShown = 0;
+         for (const Report& r : c.events.Reports())
+             nShown += r.message == "Reading... 31%";
+         EXPECT_EQ(7, nShown);
+     },
+     {}, eOPERATION_READ, 7},
     {"LinesSplitAtTheirBlank",
      [](Context& c) {
          SplitAtBlank("VE", 5)(c);      // "FD:14" + " Aug 2013"
@@ -440,8 +453,9 @@ std::function<void(const MyDevice&, Context&)> TextWasSent(const std::string& te
 
 // The reports of the establish run before its error: one for each send and
 // for each receive slice. An answer in the first slice of the model query
-// gives 2 + 1 + 2, of the processor query 2 + 1 + 2 + 2; a line in the
-// model query's first slice and then two silent tries 2 + 1 + 2 + 2 x 2.
+// gives 2 + 1 + 2, of the processor query 2 + 1 + 2 + 2; a line that is no
+// answer leaves the model query's window to run on to its end, so it and
+// two silent windows give 2 + 1 + 1 + 3 x 2.
 std::function<void(const MyDevice&, Context&)> EstablishReports(size_t expected)
 {
     return [=](const MyDevice&, Context& c) {
@@ -477,7 +491,7 @@ std::vector<FaultRow> EstablishRows()
                     eWORKERSTATUS_WRONG_DEVICE, 3,
                     [](const MyDevice& d, Context& c) {
                         EXPECT_TRUE(d.m_strModel.empty());
-                        EstablishReports(9)(d, c);
+                        EstablishReports(10)(d, c);
                     },
                     {}});
     rows.push_back({"AnotherProcessorNamed", Fault(Kind::ReplaceAnswer, "PT", "PROC:Z80"), false, kOtherProcessor,
@@ -511,6 +525,55 @@ std::vector<FaultRow> EstablishRows()
                     },
                     true, nullptr, 0, 37,
                     [](const MyDevice& d, Context&) { EXPECT_EQ("Tekmos", d.m_strProcessor); }, {}});
+
+    // A status line in a fall-back's form decides nothing while the
+    // answer follows it: the answer is what the upload trusts.
+    auto Processor = [](const char* expected) {
+        return ReadAllAnd([expected](const MyDevice& d, Context&) { EXPECT_EQ(expected, d.m_strProcessor); });
+    };
+    rows.push_back({"QuestionMarkStatusBeforeTheProcessor", TextBefore("PT", "SYNC?"), true, nullptr, 0, 37,
+                    Processor("Atmel"), {}});
+    rows.push_back({"QuestionMarkStatusBeforeTheProcessorAnsweredLater", TextBefore("PT", "SYNC?", 50), true,
+                    nullptr, 0, 37, Processor("Atmel"), {}});
+    rows.push_back({"TekmosStatusBeforeTheProcessor", TextBefore("PT", "ROM Tekmos"), true, nullptr, 0, 37,
+                    Processor("Atmel"), {}});
+    for (const int afterMs : {0, 50})
+        rows.push_back({afterMs ? "QuestionMarkStatusBeforeAnotherModelAnsweredLater"
+                                : "QuestionMarkStatusBeforeAnotherModel",
+                        [afterMs](Context& c) {
+                            SimulatedClock::Identity id = c.clock.GetIdentity();
+                            id.model = "7300";
+                            c.clock.SetIdentity(id);
+                            TextBefore("ZM", "LOCK?", afterMs)(c);
+                        },
+                        false, kOtherModel, eWORKERSTATUS_WRONG_DEVICE, 3,
+                        [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strModel.empty()); }, {}});
+
+    // A burst of status or empty lines within the answer window is read
+    // through: the answer after it is taken.
+    rows.push_back({"ThreeStatusLinesBeforeTheModel", TextBefore("ZM", "PPS LOST\rALARM\rGPS UNLOCKED"), true,
+                    nullptr, 0, 37, ReadAllAnd(TextWasSent("PPS LOST")), {}});
+    rows.push_back({"FiveStatusLinesBeforeTheProcessor",
+                    TextBefore("PT", "PPS LOST\rALARM\rGPS UNLOCKED\rPPS OK\rGPS: NO FIX"), true, nullptr, 0, 37,
+                    Processor("Atmel"), {}});
+    rows.push_back({"ThreeStatusLinesBeforeAReadAnswer",
+                    WithSetting([](SimulatedClock::Settings& s) { s.eventTimeReference = 0; },
+                                TextBefore("9TA", "PPS LOST\rALARM\rGPS UNLOCKED")),
+                    true, nullptr, 0, 37,
+                    ReadAllAnd([](const MyDevice& d, Context&) { EXPECT_EQ(0, d.m_nEventTimeReference); }), {}});
+    // The fixture's clock is wired at its COM 2, so it answers SP:B.
+    rows.push_back({"FiveStatusLinesBeforeTheConnectedPort",
+                    TextBefore("0YB", "PPS LOST\rALARM\rGPS UNLOCKED\rPPS OK\rGPS: NO FIX"), true, nullptr, 0, 37,
+                    ReadAllAnd([](const MyDevice& d, Context&) { EXPECT_EQ(1, d.m_nConnectedPort); }), {}});
+    rows.push_back({"ThreeEmptyLinesBeforeTheModel", TextBefore("ZM", "\r\r"), true, nullptr, 0, 37,
+                    ReadAllAnd([](const MyDevice& d, Context&) { EXPECT_EQ("7386", d.m_strModel); }), {}});
+
+    // The clock the fall-backs are for still gets them.
+    rows.push_back({"QueryEchoedWithAQuestionMarkForTheModel", Fault(Kind::ReplaceAnswer, "ZM", "ZM?"), true,
+                    nullptr, 0, 37, [](const MyDevice& d, Context&) { EXPECT_EQ("7386", d.m_strModel); }, {}});
+    rows.push_back({"ProcessorTekmosForTheProcessor", Fault(Kind::ReplaceAnswer, "PT", "Processor Tekmos"), true,
+                    nullptr, 0, 37, [](const MyDevice& d, Context&) { EXPECT_EQ("Tekmos", d.m_strProcessor); },
+                    {}});
     return rows;
 }
 
@@ -632,5 +695,37 @@ TEST_F(OperationsTest, ALineThatNeverEndsIsDroppedAndTheReadEndsAtItsDeadlines)
     const Commands expected = ExpectedTraffic(eOPERATION_READ);
     EXPECT_EQ(Commands(expected.begin(), expected.begin() + 16), LogOf(16));
     ExpectPortReleased();
+}
+}
+
+namespace
+{
+// A clock that knows neither the model nor the processor query answers "?"
+// to both: it pays the fall-backs' short wait, never the answer window.
+TEST_F(OperationsTest, FallBacksToBothQueriesCostOnlyTheirShortWait)
+{
+    SimulatedClock::Identity id;
+    id.connectedPort = 1;
+    m_clock.SetIdentity(id);
+    m_clock.SetSettings(DistinctSettings());
+    auto TimedRead = [&]() {
+        m_device.ResetSettings();
+        m_clock.ClearLog();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(RunCommand(eOPERATION_READ));
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    };
+    const auto clean = TimedRead();
+    m_clock.AddFault(MakeFault(Kind::ReplaceAnswer, "ZM", "?"));
+    m_clock.AddFault(MakeFault(Kind::ReplaceAnswer, "PT", "?"));
+    const auto fallBacks = TimedRead();
+    EXPECT_EQ("7386", m_device.m_strModel);
+    EXPECT_EQ("Philips", m_device.m_strProcessor);
+    std::printf("clean read %lld ms, with both fall-backs %lld ms\n", static_cast<long long>(clean.count()),
+                static_cast<long long>(fallBacks.count()));
+    // Waiting out an answer window for each would cost two seconds; the
+    // short wait's own figure is the operations benchmark's.
+    EXPECT_LT(fallBacks - clean, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(m_events.Errors().empty());
 }
 }

@@ -231,8 +231,8 @@ protected:
     }
 
     // The message a step must end with; empty when it must succeed. A noise
-    // line costs a try wherever it comes, also before the model or the
-    // processor answer.
+    // line is dropped wherever it comes, also before the model or the
+    // processor answer, and the answer behind it is taken.
     std::string ExpectedMessage(const Step& step) const
     {
         switch (step.trouble)

@@ -1,5 +1,6 @@
 // The POSIX serial port layer on a pseudo-terminal.
 
+#include "ChildProcess.h"
 #include "PtyPair.h"
 #include "SerialPort.h"
 #include "UnprivilegedUser.h"
@@ -9,7 +10,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -137,6 +140,32 @@ TEST_F(SerialPortTest, ALineReadEndsAtItsDeadlineWhileBytesKeepComing)
     // The flood lasts 3 s; a read that waits for its end is far beyond this.
     EXPECT_LT(elapsed, 2000);
     EXPECT_EQ("", line) << "a line beyond the bound hands nothing over";
+}
+
+// A device faster than the reader always has bytes waiting, so the wait
+// never finds a quiet moment: only the deadline can end the read. The read
+// runs in a child that an alarm ends, so a read that never ends fails.
+TEST(SerialPortSource, ALineReadEndsAtItsDeadlineWhenBytesAreAlwaysWaiting)
+{
+    const ChildResult child = RunInChild([](std::string& text) {
+        alarm(10);
+        const int fd = open("/dev/zero", O_RDONLY | O_CLOEXEC);
+        SerialPort port;
+        if (fd < 0 || port.OpenDescriptor(fd) != 0)
+        {
+            text = "/dev/zero could not be taken over";
+            return 2;
+        }
+        std::string line;
+        const auto start = std::chrono::steady_clock::now();
+        const SerialPort::ReadUntilResult result = port.ReadUntil("\r", 300, line, kLine);
+        text = std::to_string(ElapsedMs(start));
+        return result == SerialPort::eREADUNTIL_TIMEOUT && line.empty() ? 0 : 1;
+    });
+    ASSERT_EQ(0, child.status) << (child.status == -1 ? "the read never ended" : child.text);
+    const long long elapsed = std::stoll(child.text);
+    EXPECT_GE(elapsed, 300);
+    EXPECT_LT(elapsed, 1500);
 }
 
 TEST_F(SerialPortTest, WriteDeliversTheBytes)
