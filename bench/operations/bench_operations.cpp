@@ -107,6 +107,18 @@ private:
     DiscardingHandler m_handler;
 };
 
+// False when the thread cannot start.
+bool RunToItsEnd(CommandThread& thread)
+{
+    if (thread.Run() != wxTHREAD_NO_ERROR)
+    {
+        std::fprintf(stderr, "cannot start the worker thread\n");
+        return false;
+    }
+    thread.Wait();
+    return true;
+}
+
 // The least time of one run: every command is framed by the two sleeps of
 // a send; its bytes leave while the second sleep runs (a write returns once
 // the bytes are queued), and the answer can only follow once the command has
@@ -261,12 +273,8 @@ int main(int argc, char** argv)
                 if (kind != eOPERATION_WRITE)
                     device.ResetSettings();
                 CommandThread thread(device, serial, clock, kind);
-                if (thread.Run() != wxTHREAD_NO_ERROR)
-                {
-                    std::fprintf(stderr, "cannot start the worker thread\n");
+                if (!RunToItsEnd(thread))
                     return 2;
-                }
-                thread.Wait();
                 Add(establish, thread.establish, msPerChar, rate.baud, run);
                 Add(summary, thread.operation, msPerChar, rate.baud, run);
             }
@@ -289,12 +297,8 @@ int main(int argc, char** argv)
         for (int run = 1; run <= 4 * runs; ++run)
         {
             CommandThread thread(device, serial, clock, eOPERATION_ESTABLISH);
-            if (thread.Run() != wxTHREAD_NO_ERROR)
-            {
-                std::fprintf(stderr, "cannot start the worker thread\n");
+            if (!RunToItsEnd(thread))
                 return 2;
-            }
-            thread.Wait();
             Add(fallBacks, thread.establish, msPerChar, rate.baud, run);
         }
         clock.ClearFaults();
