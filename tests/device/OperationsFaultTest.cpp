@@ -231,7 +231,7 @@ const FaultRow kRows[] = {
          c.clock.AddFault(fault);
      },
      true, nullptr, 0, 37, ReadAll, {}},
-    // Three echo lines would use up every try if an echo counted as one.
+    // Echo lines of the command, or of the one before it, are dropped.
     {"RepeatedEchoOfTheCommand", Fault(Kind::GarbageBefore, "9,0PT", "9,0PT\r9,0PT\r9,0PT\r"), true, nullptr,
      0, 37, ReadAll, {}},
     {"LateEchoOfThePreviousCommand", Fault(Kind::GarbageBefore, "9,0PT", "9,0PM\r9,0PM\r9,0PM\r"), true,

@@ -254,6 +254,28 @@ TEST_F(OpenInterfaceTest, ReceiveResponseWaitsInHalfSecondSlices)
     EXPECT_EQ(2u, m_handler.Count() - before);
 }
 
+// Up to a deadline: a slice of at most half a second, each shown first; a
+// line already there is taken even when the deadline has passed.
+TEST_F(OpenInterfaceTest, ReceiveResponseUpToADeadline)
+{
+    const auto now = [] { return std::chrono::steady_clock::now(); };
+    wxString target;
+    size_t before = m_handler.Count();
+    const auto start = now();
+    EXPECT_EQ(0, m_interface.ReceiveResponse(target, &m_event, &m_handler, nullptr,
+                                             start + std::chrono::milliseconds(1200)));
+    EXPECT_GE(now() - start, std::chrono::milliseconds(1200));
+    EXPECT_EQ(3u, m_handler.Count() - before) << "slices of 500, 500 and 200 ms";
+
+    m_pty.Write("TA:1\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    before = m_handler.Count();
+    EXPECT_EQ(1, m_interface.ReceiveResponse(target, &m_event, &m_handler, nullptr, start));
+    EXPECT_EQ("TA:1", target);
+    EXPECT_EQ(0, m_interface.ReceiveResponse(target, nullptr, nullptr, nullptr, start));
+    EXPECT_EQ(1u, m_handler.Count() - before) << "a call without an event shows nothing";
+}
+
 TEST_F(OpenInterfaceTest, HangUpIsAnErrorNotAnAnswer)
 {
     m_pty.Write("DA:12");
