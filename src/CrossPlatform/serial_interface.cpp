@@ -38,6 +38,14 @@ const std::chrono::seconds s_discardLimit(2);
 // characters): a longer line is noise and is dropped whole.
 const std::size_t s_maxLineLength = 4096;
 
+// Milliseconds from now until the deadline, rounded up so that a wait
+// never ends before it; 0 once it has passed.
+int MsUntil(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<long long>(left.count(), 0));
+}
+
 int LeadingNumber(const char* text)
 {
     int number = 0;
@@ -520,10 +528,7 @@ int SerialPortInterface::Receive(wxString& target, int timeoutMs, int expectedLe
     SerialPort::ReadUntilResult result;
     for (;;)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        result = m_pSerialPort->ReadUntil("\r", static_cast<int>(std::max<long long>(left.count(), 0)), line,
-                                          s_maxLineLength);
+        result = m_pSerialPort->ReadUntil("\r", MsUntil(deadline), line, s_maxLineLength);
         if (result != SerialPort::eREADUNTIL_DROPPED)
             break;
         target.clear();
@@ -579,8 +584,7 @@ int SerialPortInterface::ReceiveResponse(wxString& target, const wxThreadEvent* 
             PostProgress(pEvent, pEvtHandler);
         }
         bAttempted = true;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(sliceEnd - now);
-        const int result = Receive(target, static_cast<int>(std::max<long long>(left.count(), 0)), 0);
+        const int result = Receive(target, MsUntil(sliceEnd), 0);
         if (result >= 0)
             return 1;
         if (result != -4)

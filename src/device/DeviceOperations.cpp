@@ -103,10 +103,10 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
         int nFreeEchoes = FREE_ECHO_LINES;
         // Set once a line came that was neither the answer nor a fall-back.
         wxString strUnanswered;
-        // What a line in a fall-back's form would decide, once no answer has
-        // followed it within the grace: status text can take those forms.
-        wxString strFallBackModel;
-        wxString strFallBackProcessor;
+        // The model or processor that a line in a fall-back's form would
+        // decide, once no answer has followed it within the grace: status
+        // text can take those forms.
+        wxString strFallBack;
         Clock::time_point graceEnd;
         Clock::time_point windowEnd;
         Clock::time_point sliceEnd;
@@ -115,10 +115,10 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
             sliceEnd = Clock::time_point();
         };
         auto TakeFallBack = [&]() {
-            if (!strFallBackModel.empty())
-                SetModel(strFallBackModel);
+            if (strTxCommand == "ZM")
+                SetModel(strFallBack);
             else
-                SetProcessor(strFallBackProcessor);
+                SetProcessor(strFallBack);
             return eANSWER_ACCEPTED;
         };
 
@@ -126,7 +126,7 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
         for (;;)
         {
             // The deadlines hold however fast lines keep coming.
-            const bool bFallBack = !strFallBackModel.empty() || !strFallBackProcessor.empty();
+            const bool bFallBack = !strFallBack.empty();
             const Clock::time_point now = Clock::now();
             if (bFallBack && now >= graceEnd)
                 return TakeFallBack();
@@ -215,28 +215,29 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
             // status text) is dropped, but it shows that something other
             // than a 7386 may be answering, which is what the user is told
             // once the tries are used up.
-            wxString strFallBack;
+            wxString strForm;
             if (strTxCommand == "ZM")
             {
                 if (strLine.Last() == '?')
-                    strFallBack = "7386";
+                    strForm = "7386";
                 else
                     strUnanswered = _("The connected device is not a model 7386");
             }
             else if (strTxCommand == "PT")
             {
                 if (strLine.Last() == '?')
-                    strFallBack = "Philips";
+                    strForm = "Philips";
                 else if (strLine.EndsWith("Tekmos"))
-                    strFallBack = "Tekmos";
+                    strForm = "Tekmos";
                 else
                     strUnanswered = _("Unrecognized processor");
             }
-            if (!strFallBack.empty())
+            if (!strForm.empty())
             {
+                // The first such line starts the grace; later ones wait in it.
                 if (!bFallBack)
                 {
-                    (strTxCommand == "ZM" ? strFallBackModel : strFallBackProcessor) = strFallBack;
+                    strFallBack = strForm;
                     graceEnd = Clock::now() + FALLBACK_GRACE;
                 }
                 continue;

@@ -258,13 +258,30 @@ protected:
 
     bool Upload(std::function<bool()> stopWhen = {})
     {
+        return RunWorker(
+            [this](wxThreadEvent& event, wxThread* pThread) {
+                return m_device.UploadWorker(&m_interface, &event, &m_events, pThread);
+            },
+            std::move(stopWhen));
+    }
+
+    // As the worker thread runs an upload: establishing, then the upload.
+    bool EstablishAndUpload()
+    {
+        return RunWorker([this](wxThreadEvent& event, wxThread* pThread) {
+            return m_device.GeneralWorker(&m_interface, eOPERATION_ESTABLISH, &event, &m_events, pThread) &&
+                   m_device.UploadWorker(&m_interface, &event, &m_events, pThread);
+        });
+    }
+
+    // Runs body in a worker thread with the one event it shares.
+    bool RunWorker(const std::function<bool(wxThreadEvent&, wxThread*)>& body, std::function<bool()> stopWhen = {})
+    {
         wxThreadEvent event(wxEVT_THREAD, wxID_ANY);
         event.SetString(wxString());
         event.SetInt(-1);
         event.SetExtraLong(-1);
-        UploadThread thread(
-            [&](wxThread* pThread) { return m_device.UploadWorker(&m_interface, &event, &m_events, pThread); },
-            std::move(stopWhen));
+        UploadThread thread([&](wxThread* pThread) { return body(event, pThread); }, std::move(stopWhen));
         EXPECT_EQ(wxTHREAD_NO_ERROR, thread.Create());
         EXPECT_EQ(wxTHREAD_NO_ERROR, thread.Run());
         thread.Wait();
@@ -715,20 +732,7 @@ TEST_F(FirmwareUploadTest, EstablishedProcessorBehindAStatusLineChoosesTheImage)
     LoadImage(atmel, "atmel");
     m_device.ResetSettings();
 
-    wxThreadEvent event(wxEVT_THREAD, wxID_ANY);
-    event.SetString(wxString());
-    event.SetInt(-1);
-    event.SetExtraLong(-1);
-    UploadThread thread(
-        [&](wxThread* pThread) {
-            return m_device.GeneralWorker(&m_interface, eOPERATION_ESTABLISH, &event, &m_events, pThread) &&
-                   m_device.UploadWorker(&m_interface, &event, &m_events, pThread);
-        },
-        {});
-    ASSERT_EQ(wxTHREAD_NO_ERROR, thread.Create());
-    ASSERT_EQ(wxTHREAD_NO_ERROR, thread.Run());
-    thread.Wait();
-    ASSERT_TRUE(thread.Result()) << LastReport();
+    ASSERT_TRUE(EstablishAndUpload()) << LastReport();
     WaitUntilFinished();
 
     EXPECT_EQ("Atmel", m_device.m_strProcessor);

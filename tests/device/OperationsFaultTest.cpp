@@ -109,6 +109,17 @@ std::function<void(const MyDevice&, Context&)> ReadAllAnd(std::function<void(con
     };
 }
 
+// The model or processor the run left in the device model ("" for none).
+std::function<void(const MyDevice&, Context&)> ModelIs(const char* expected)
+{
+    return [=](const MyDevice& d, Context&) { EXPECT_EQ(expected, d.m_strModel); };
+}
+
+std::function<void(const MyDevice&, Context&)> ProcessorIs(const char* expected)
+{
+    return [=](const MyDevice& d, Context&) { EXPECT_EQ(expected, d.m_strProcessor); };
+}
+
 // The clock's settings with one value changed before the run.
 std::function<void(Context&)> WithSetting(std::function<void(SimulatedClock::Settings&)> change,
                                           std::function<void(Context&)> then)
@@ -137,10 +148,10 @@ const FaultRow kRows[] = {
      ReadAllAnd([](const MyDevice& d, Context&) { EXPECT_EQ(1, d.m_nConnectedPort); }),
      {}},
     {"LowerCaseModel", AnswersAs({{"ZM", "model:7386"}}), true, nullptr, 0, 37,
-     ReadAllAnd([](const MyDevice& d, Context&) { EXPECT_EQ("7386", d.m_strModel); }),
+     ReadAllAnd(ModelIs("7386")),
      {}},
     {"LowerCaseProcessor", AnswersAs({{"PT", "proc:Atmel"}}), true, nullptr, 0, 37,
-     ReadAllAnd([](const MyDevice& d, Context&) { EXPECT_EQ("Atmel", d.m_strProcessor); }),
+     ReadAllAnd(ProcessorIs("Atmel")),
      {}},
     {"LowerCaseFirmwareDate",
      [](Context& c) {
@@ -290,9 +301,9 @@ const FaultRow kRows[] = {
     {"EmptyFirmwareDate", Fault(Kind::ReplaceAnswer, "VE", "FD:"), true, nullptr, 0, 37,
      [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strFirmwareVersion.empty()); }, {}},
     {"QuestionMarkForTheModel", Fault(Kind::ReplaceAnswer, "ZM", "?"), true, nullptr, 0, 37,
-     [](const MyDevice& d, Context&) { EXPECT_EQ("7386", d.m_strModel); }, {}},
+     ModelIs("7386"), {}},
     {"QuestionMarkForTheProcessor", Fault(Kind::ReplaceAnswer, "PT", "?"), true, nullptr, 0, 37,
-     [](const MyDevice& d, Context&) { EXPECT_EQ("Philips", d.m_strProcessor); }, {}},
+     ProcessorIs("Philips"), {}},
     {"ProcessorAnswerEndingInTekmos",
      [](Context& c) {
          SimulatedClock::Identity id = c.clock.GetIdentity();
@@ -300,10 +311,10 @@ const FaultRow kRows[] = {
          c.clock.SetIdentity(id);
          c.clock.AddFault(MakeFault(Kind::ReplaceAnswer, "PT", "CPU=Tekmos"));
      },
-     true, nullptr, 0, 37, [](const MyDevice& d, Context&) { EXPECT_EQ("Tekmos", d.m_strProcessor); }, {}},
+     true, nullptr, 0, 37, ProcessorIs("Tekmos"), {}},
     {"ProcessorAnswerEndingInLowerCaseTekmos", Fault(Kind::ReplaceAnswer, "PT", "CPU=tekmos"), false,
      "Unrecognized processor", eWORKERSTATUS_WRONG_DEVICE, 4,
-     [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strProcessor.empty()); }, {}},
+     ProcessorIs(""), {}},
     {"OtherModel",
      [](Context& c) {
          SimulatedClock::Identity id = c.clock.GetIdentity();
@@ -311,7 +322,7 @@ const FaultRow kRows[] = {
          c.clock.SetIdentity(id);
      },
      false, "The connected device is not a model 7386", eWORKERSTATUS_WRONG_DEVICE, 3,
-     [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strModel.empty()); }, {}},
+     ModelIs(""), {}},
     {"OutOfRangeValue", Fault(Kind::ReplaceAnswer, "9,1PM", "PMB:4"), false, kProblem,
      eWORKERSTATUS_NO_VALID_RESPONSE, 13,
      [](const MyDevice& d, Context&) { EXPECT_EQ(-1, d.m_aOutputChannel[1].m_nPulseMode); }, {}},
@@ -413,8 +424,11 @@ std::vector<FaultRow> StatusTextRows()
 }
 
 // The same status text while establishing: it is dropped like any line
-// that is not the answer, and the model and processor queries' fall-backs
-// are only for their own forms. Some rows answer 0.3 s after the text.
+// that is not the answer, also in a fall-back's form or in a burst within
+// the answer window, and the answer after it is taken. Some rows answer
+// 50 ms or 0.3 s after the text.
+const char* const kThreeStatusLines = "PPS LOST\rALARM\rGPS UNLOCKED";
+const char* const kFiveStatusLines = "PPS LOST\rALARM\rGPS UNLOCKED\rPPS OK\rGPS: NO FIX";
 struct EstablishText
 {
     const char* name;
@@ -431,6 +445,16 @@ const EstablishText kEstablishTexts[] = {
     {"PpsLostBeforeTheProcessor", "PT", "PPS LOST", 0},
     {"AlarmBeforeTheProcessor", "PT", "ALARM", 0},
     {"AlarmBeforeTheProcessorAnsweredLater", "PT", "ALARM", 300},
+    // The answer, not a status line in a fall-back's form, is what the
+    // upload trusts.
+    {"QuestionMarkStatusBeforeTheProcessor", "PT", "SYNC?", 0},
+    {"QuestionMarkStatusBeforeTheProcessorAnsweredLater", "PT", "SYNC?", 50},
+    {"TekmosStatusBeforeTheProcessor", "PT", "ROM Tekmos", 0},
+    {"ThreeStatusLinesBeforeTheModel", "ZM", kThreeStatusLines, 0},
+    {"FiveStatusLinesBeforeTheProcessor", "PT", kFiveStatusLines, 0},
+    // The fixture's clock is wired at its COM 2, so it answers SP:B.
+    {"FiveStatusLinesBeforeTheConnectedPort", "0YB", kFiveStatusLines, 0},
+    {"ThreeEmptyLinesBeforeTheModel", "ZM", "\r\r", 0},
 };
 
 std::function<void(Context&)> TextBefore(const std::string& command, const std::string& text, int afterMs = 0)
@@ -485,8 +509,7 @@ std::vector<FaultRow> EstablishRows()
                         TextBefore("ZM", "PPS LOST")(c);
                         Fault(Kind::ReplaceAnswer, "ZM", "Model:7300")(c);
                     },
-                    false, kOtherModel, eWORKERSTATUS_WRONG_DEVICE, 3,
-                    [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strModel.empty()); }, {}});
+                    false, kOtherModel, eWORKERSTATUS_WRONG_DEVICE, 3, ModelIs(""), {}});
     rows.push_back({"TextForTheModel", Fault(Kind::ReplaceAnswer, "ZM", "HELLO"), false, kOtherModel,
                     eWORKERSTATUS_WRONG_DEVICE, 3,
                     [](const MyDevice& d, Context& c) {
@@ -502,41 +525,30 @@ std::vector<FaultRow> EstablishRows()
                     },
                     {}});
     rows.push_back({"TextForTheProcessor", Fault(Kind::ReplaceAnswer, "PT", "HELLO"), false, kOtherProcessor,
-                    eWORKERSTATUS_WRONG_DEVICE, 4,
-                    [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strProcessor.empty()); }, {}});
+                    eWORKERSTATUS_WRONG_DEVICE, 4, ProcessorIs(""), {}});
     // The fall-backs' own forms after status text.
     rows.push_back({"PpsLostBeforeAQuestionMarkForTheModel",
                     [](Context& c) {
                         TextBefore("ZM", "PPS LOST")(c);
                         Fault(Kind::ReplaceAnswer, "ZM", "?")(c);
                     },
-                    true, nullptr, 0, 37, [](const MyDevice& d, Context&) { EXPECT_EQ("7386", d.m_strModel); }, {}});
+                    true, nullptr, 0, 37, ModelIs("7386"), {}});
     rows.push_back({"AlarmBeforeAQuestionMarkForTheProcessor",
                     [](Context& c) {
                         TextBefore("PT", "ALARM")(c);
                         Fault(Kind::ReplaceAnswer, "PT", "?")(c);
                     },
                     true, nullptr, 0, 37,
-                    [](const MyDevice& d, Context&) { EXPECT_EQ("Philips", d.m_strProcessor); }, {}});
+                    ProcessorIs("Philips"), {}});
     rows.push_back({"PpsLostBeforeAProcessorAnswerEndingInTekmos",
                     [](Context& c) {
                         TextBefore("PT", "PPS LOST", 300)(c);
                         Fault(Kind::ReplaceAnswer, "PT", "CPU=Tekmos")(c);
                     },
                     true, nullptr, 0, 37,
-                    [](const MyDevice& d, Context&) { EXPECT_EQ("Tekmos", d.m_strProcessor); }, {}});
+                    ProcessorIs("Tekmos"), {}});
 
-    // A status line in a fall-back's form decides nothing while the
-    // answer follows it: the answer is what the upload trusts.
-    auto Processor = [](const char* expected) {
-        return ReadAllAnd([expected](const MyDevice& d, Context&) { EXPECT_EQ(expected, d.m_strProcessor); });
-    };
-    rows.push_back({"QuestionMarkStatusBeforeTheProcessor", TextBefore("PT", "SYNC?"), true, nullptr, 0, 37,
-                    Processor("Atmel"), {}});
-    rows.push_back({"QuestionMarkStatusBeforeTheProcessorAnsweredLater", TextBefore("PT", "SYNC?", 50), true,
-                    nullptr, 0, 37, Processor("Atmel"), {}});
-    rows.push_back({"TekmosStatusBeforeTheProcessor", TextBefore("PT", "ROM Tekmos"), true, nullptr, 0, 37,
-                    Processor("Atmel"), {}});
+    // A status line in a fall-back's form before another model's answer.
     for (const int afterMs : {0, 50})
         rows.push_back({afterMs ? "QuestionMarkStatusBeforeAnotherModelAnsweredLater"
                                 : "QuestionMarkStatusBeforeAnotherModel",
@@ -547,33 +559,19 @@ std::vector<FaultRow> EstablishRows()
                             TextBefore("ZM", "LOCK?", afterMs)(c);
                         },
                         false, kOtherModel, eWORKERSTATUS_WRONG_DEVICE, 3,
-                        [](const MyDevice& d, Context&) { EXPECT_TRUE(d.m_strModel.empty()); }, {}});
+                        ModelIs(""), {}});
 
-    // A burst of status or empty lines within the answer window is read
-    // through: the answer after it is taken.
-    rows.push_back({"ThreeStatusLinesBeforeTheModel", TextBefore("ZM", "PPS LOST\rALARM\rGPS UNLOCKED"), true,
-                    nullptr, 0, 37, ReadAllAnd(TextWasSent("PPS LOST")), {}});
-    rows.push_back({"FiveStatusLinesBeforeTheProcessor",
-                    TextBefore("PT", "PPS LOST\rALARM\rGPS UNLOCKED\rPPS OK\rGPS: NO FIX"), true, nullptr, 0, 37,
-                    Processor("Atmel"), {}});
+    // A burst within a read's answer window, before its answer "TA:0".
     rows.push_back({"ThreeStatusLinesBeforeAReadAnswer",
                     WithSetting([](SimulatedClock::Settings& s) { s.eventTimeReference = 0; },
-                                TextBefore("9TA", "PPS LOST\rALARM\rGPS UNLOCKED")),
-                    true, nullptr, 0, 37,
-                    ReadAllAnd([](const MyDevice& d, Context&) { EXPECT_EQ(0, d.m_nEventTimeReference); }), {}});
-    // The fixture's clock is wired at its COM 2, so it answers SP:B.
-    rows.push_back({"FiveStatusLinesBeforeTheConnectedPort",
-                    TextBefore("0YB", "PPS LOST\rALARM\rGPS UNLOCKED\rPPS OK\rGPS: NO FIX"), true, nullptr, 0, 37,
-                    ReadAllAnd([](const MyDevice& d, Context&) { EXPECT_EQ(1, d.m_nConnectedPort); }), {}});
-    rows.push_back({"ThreeEmptyLinesBeforeTheModel", TextBefore("ZM", "\r\r"), true, nullptr, 0, 37,
-                    ReadAllAnd([](const MyDevice& d, Context&) { EXPECT_EQ("7386", d.m_strModel); }), {}});
+                                TextBefore("9TA", kThreeStatusLines)),
+                    true, nullptr, 0, 37, ReadAllAnd(TextWasSent(kThreeStatusLines)), {}});
 
     // The clock the fall-backs are for still gets them.
     rows.push_back({"QueryEchoedWithAQuestionMarkForTheModel", Fault(Kind::ReplaceAnswer, "ZM", "ZM?"), true,
-                    nullptr, 0, 37, [](const MyDevice& d, Context&) { EXPECT_EQ("7386", d.m_strModel); }, {}});
+                    nullptr, 0, 37, ModelIs("7386"), {}});
     rows.push_back({"ProcessorTekmosForTheProcessor", Fault(Kind::ReplaceAnswer, "PT", "Processor Tekmos"), true,
-                    nullptr, 0, 37, [](const MyDevice& d, Context&) { EXPECT_EQ("Tekmos", d.m_strProcessor); },
-                    {}});
+                    nullptr, 0, 37, ProcessorIs("Tekmos"), {}});
     return rows;
 }
 
@@ -582,7 +580,8 @@ void PrintTo(const FaultRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class OperationsFaults : public OperationsTest, public ::testing::WithParamInterface<FaultRow>
+// The clock wired at its COM 2 holds DistinctSettings(); the model is reset.
+class DistinctClockTest : public OperationsTest
 {
 protected:
     void SetUp() override
@@ -593,6 +592,15 @@ protected:
         m_clock.SetIdentity(id);
         m_clock.SetSettings(DistinctSettings());
         m_device.ResetSettings();
+    }
+};
+
+class OperationsFaults : public DistinctClockTest, public ::testing::WithParamInterface<FaultRow>
+{
+protected:
+    void SetUp() override
+    {
+        DistinctClockTest::SetUp();
         if (GetParam().operation == eOPERATION_WRITE)
             SetModelFromClock(m_device, DistinctSettings());
     }
@@ -663,13 +671,8 @@ INSTANTIATE_TEST_SUITE_P(EstablishStatusText, OperationsFaults, ::testing::Value
 // the pseudo-terminal takes them, in place of a read's answer: the line is
 // noise, the read's tries end at their deadlines, and what the program
 // keeps of it stays small.
-TEST_F(OperationsTest, ALineThatNeverEndsIsDroppedAndTheReadEndsAtItsDeadlines)
+TEST_F(DistinctClockTest, ALineThatNeverEndsIsDroppedAndTheReadEndsAtItsDeadlines)
 {
-    SimulatedClock::Identity id;
-    id.connectedPort = 1;
-    m_clock.SetIdentity(id);
-    m_clock.SetSettings(DistinctSettings());
-    m_device.ResetSettings();
     SimulatedClock::Fault flood = MakeFault(Kind::Flood, "9,1PS", "#", 8000);
     m_clock.AddFault(flood);
     const long peakKb = ProcessStatusField("VmHWM");
@@ -696,18 +699,11 @@ TEST_F(OperationsTest, ALineThatNeverEndsIsDroppedAndTheReadEndsAtItsDeadlines)
     EXPECT_EQ(Commands(expected.begin(), expected.begin() + 16), LogOf(16));
     ExpectPortReleased();
 }
-}
 
-namespace
-{
 // A clock that knows neither the model nor the processor query answers "?"
 // to both: it pays the fall-backs' short wait, never the answer window.
-TEST_F(OperationsTest, FallBacksToBothQueriesCostOnlyTheirShortWait)
+TEST_F(DistinctClockTest, FallBacksToBothQueriesCostOnlyTheirShortWait)
 {
-    SimulatedClock::Identity id;
-    id.connectedPort = 1;
-    m_clock.SetIdentity(id);
-    m_clock.SetSettings(DistinctSettings());
     auto TimedRead = [&]() {
         m_device.ResetSettings();
         m_clock.ClearLog();
