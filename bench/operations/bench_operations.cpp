@@ -32,8 +32,10 @@ const double PAUSE_MIN_MS = 200.0;      // after a write or clear-events command
 const double PAUSE_PER_CHAR_MS = 5.0;
 const int ANSWER_DELAY_MS = 0;          // the simulated clock's own time to answer
 // The wait of a model or processor answer in a fall-back's form for the
-// real answer that may follow it.
-const double FALLBACK_GRACE_MS = 195.0;
+// real answer that may follow it: the line quiet for 0.2 s, and before an
+// upload a whole answer window.
+const double FALLBACK_QUIET_MS = 200.0;
+const double FALLBACK_BEFORE_UPLOAD_MS = 1000.0;
 
 const double RATIO_TARGET = 1.05;
 const double CPU_TARGET = 0.05;
@@ -65,8 +67,11 @@ struct Measure
 class CommandThread : public wxThread
 {
 public:
-    CommandThread(MyDevice& device, SerialPortInterface& serial, SimulatedClock& clock, DeviceOperation operation)
-        : wxThread(wxTHREAD_JOINABLE), m_device(device), m_serial(serial), m_clock(clock), m_operation(operation)
+    // bBeforeUpload: the establish run as an upload's worker makes it.
+    CommandThread(MyDevice& device, SerialPortInterface& serial, SimulatedClock& clock, DeviceOperation operation,
+                  bool bBeforeUpload = false)
+        : wxThread(wxTHREAD_JOINABLE), m_device(device), m_serial(serial), m_clock(clock), m_operation(operation),
+          m_bBeforeUpload(bBeforeUpload)
     {
     }
 
@@ -91,7 +96,7 @@ private:
         const double wall0 = Seconds(CLOCK_MONOTONIC);
         const double thread0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
         const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-        m.ok = m_device.GeneralWorker(&m_serial, kind, &event, &m_handler, this);
+        m.ok = m_device.GeneralWorker(&m_serial, kind, &event, &m_handler, this, m_bBeforeUpload);
         m.wallMs = (Seconds(CLOCK_MONOTONIC) - wall0) * 1e3;
         m.threadCpuMs = (Seconds(CLOCK_THREAD_CPUTIME_ID) - thread0) * 1e3;
         m.processCpuMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e3;
@@ -104,6 +109,7 @@ private:
     SerialPortInterface& m_serial;
     SimulatedClock& m_clock;
     DeviceOperation m_operation;
+    bool m_bBeforeUpload;
     DiscardingHandler m_handler;
 };
 
@@ -125,7 +131,7 @@ bool RunToItsEnd(CommandThread& thread)
 // arrived and the clock has answered. Then the pause after a write or
 // clear-events command, the wait after a fall-back's answer, and the sleep
 // of the close.
-double LeastMs(const Measure& m, DeviceOperation kind, double msPerChar)
+double LeastMs(const Measure& m, DeviceOperation kind, double msPerChar, bool bBeforeUpload)
 {
     double total = CLOSE_SLEEP_MS;
     for (size_t i = 0; i < m.commands.size(); ++i)
@@ -137,7 +143,7 @@ double LeastMs(const Measure& m, DeviceOperation kind, double msPerChar)
             pauseMs = std::max(PAUSE_MIN_MS, PAUSE_PER_CHAR_MS * m.commands[i].size());
         if (kind == eOPERATION_ESTABLISH && (m.commands[i] == "ZM" || m.commands[i] == "PT") &&
             i < m.answers.size() && m.answers[i] == "?\r")
-            total += FALLBACK_GRACE_MS;
+            total += bBeforeUpload ? FALLBACK_BEFORE_UPLOAD_MS : FALLBACK_QUIET_MS;
         double lineMs = sendMs;
         if (answerChars > 0)
             lineMs += ANSWER_DELAY_MS + answerChars * msPerChar;
@@ -183,10 +189,14 @@ const char* Name(DeviceOperation kind)
 
 struct Summary
 {
-    Summary(int b, DeviceOperation k, const char* n = nullptr) : baud(b), kind(k), name(n ? n : Name(k)) {}
+    Summary(int b, DeviceOperation k, const char* n = nullptr, bool u = false)
+        : baud(b), kind(k), name(n ? n : Name(k)), beforeUpload(u)
+    {
+    }
     int baud;
     DeviceOperation kind;
     const char* name;
+    bool beforeUpload;
     std::vector<double> wallMs, leastMs, ratio, threadCpu, processCpu;
     bool failed = false;
 };
@@ -206,7 +216,7 @@ double Worst(const std::vector<double>& v)
 void Add(Summary& s, const Measure& m, double msPerChar, int baud, int run)
 {
     const DeviceOperation kind = s.kind;
-    const double leastMs = LeastMs(m, kind, msPerChar);
+    const double leastMs = LeastMs(m, kind, msPerChar, s.beforeUpload);
     const double sumMs = SumMs(m, kind, msPerChar);
     const double ratio = m.wallMs / leastMs;
     const double threadCpu = m.threadCpuMs / m.wallMs;
@@ -283,8 +293,8 @@ int main(int argc, char** argv)
         summaries.push_back(establish);
 
         // A clock whose firmware knows neither the model nor the processor
-        // query answers both with "?": each waits out the fall-back's grace.
-        Summary fallBacks{rate.baud, eOPERATION_ESTABLISH, "fall-backs"};
+        // query answers both with "?": each waits for the line to be quiet,
+        // and before an upload for a whole answer window.
         for (const char* query : {"ZM", "PT"})
         {
             SimulatedClock::Fault fault;
@@ -294,15 +304,21 @@ int main(int argc, char** argv)
             fault.text = "?";
             clock.AddFault(fault);
         }
-        for (int run = 1; run <= 4 * runs; ++run)
+        for (const bool bBeforeUpload : {false, true})
         {
-            CommandThread thread(device, serial, clock, eOPERATION_ESTABLISH);
-            if (!RunToItsEnd(thread))
-                return 2;
-            Add(fallBacks, thread.establish, msPerChar, rate.baud, run);
+            Summary fallBacks{rate.baud, eOPERATION_ESTABLISH, bBeforeUpload ? "upload f-b" : "fall-backs",
+                              bBeforeUpload};
+            const int count = bBeforeUpload ? 2 * runs : 4 * runs;
+            for (int run = 1; run <= count; ++run)
+            {
+                CommandThread thread(device, serial, clock, eOPERATION_ESTABLISH, bBeforeUpload);
+                if (!RunToItsEnd(thread))
+                    return 2;
+                Add(fallBacks, thread.establish, msPerChar, rate.baud, run);
+            }
+            summaries.push_back(fallBacks);
         }
         clock.ClearFaults();
-        summaries.push_back(fallBacks);
         SerialPort::ResetScanCandidates();
     }
 

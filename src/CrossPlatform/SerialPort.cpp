@@ -280,6 +280,7 @@ int SerialPort::Open(const std::string& device, int baudRate, const std::string&
     tcflush(fd, TCIFLUSH);
     m_buffer.clear();
     StartLine();
+    m_lastByte = std::chrono::steady_clock::time_point();
     m_fd = fd;
     return 0;
 }
@@ -291,8 +292,12 @@ int SerialPort::OpenDescriptor(int fd)
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)
         return -errno;
+    const int fdFlags = fcntl(fd, F_GETFD);
+    if (fdFlags < 0 || fcntl(fd, F_SETFD, fdFlags | FD_CLOEXEC) != 0)
+        return -errno;
     m_buffer.clear();
     StartLine();
+    m_lastByte = std::chrono::steady_clock::time_point();
     m_fd = fd;
     return 0;
 }
@@ -413,6 +418,7 @@ int SerialPort::Fill(long long deadlineNs)
             if (n > 0)
             {
                 m_buffer.append(chunk, static_cast<std::size_t>(n));
+                m_lastByte = std::chrono::steady_clock::now();
                 return 1;
             }
             if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))

@@ -1,6 +1,7 @@
 #ifndef SERIALPORT_H
 #define SERIALPORT_H
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -52,7 +53,9 @@ public:
     int Open(const std::string& device, int baudRate, const std::string& protocol);
     // Takes over a descriptor that is already open and has no line to set
     // up, such as a source that always has bytes waiting (a device faster
-    // than the reader). 0 on success, a negative errno value on failure.
+    // than the reader); it is made close-on-exec, as Open makes its own.
+    // 0 on success, and the port then owns and closes it; a negative errno
+    // value on failure, and the descriptor stays the caller's, open.
     int OpenDescriptor(int fd);
     bool IsOpen() const;
     void Close();
@@ -80,6 +83,10 @@ public:
     ReadUntilResult ReadUntil(const std::string& terminator, int timeoutMs, std::string& line,
                               std::size_t maxLength);
 
+    // When the last byte came off the line, whether it made a whole line,
+    // part of one or noise; the clock's epoch before any came since the open.
+    std::chrono::steady_clock::time_point LastByteTime() const { return m_lastByte; }
+
 private:
     // Waits for input until the deadline and appends it to m_buffer.
     // 1 bytes added, 0 deadline passed, -1 hang-up or error.
@@ -93,6 +100,7 @@ private:
     // it is noise being thrown away up to its terminator.
     std::size_t m_nLineHandedOver;
     bool m_bDroppingLine;
+    std::chrono::steady_clock::time_point m_lastByte;
 };
 
 #endif

@@ -592,6 +592,11 @@ int SerialPortInterface::ReceiveResponse(wxString& target, const wxThreadEvent* 
     }
 }
 
+std::chrono::steady_clock::time_point SerialPortInterface::GetLastByteTime() const
+{
+    return m_pSerialPort ? m_pSerialPort->LastByteTime() : std::chrono::steady_clock::time_point();
+}
+
 int SerialPortInterface::ExchangeCommand(const wxString& description, const wxString& command,
                                          wxString& response, wxString& error,
                                          const wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler,

@@ -109,6 +109,9 @@ public:
     // passed.
     int ReceiveResponse(wxString& target, const wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler,
                         wxThread* pThread, std::chrono::steady_clock::time_point deadline);
+    // When the last byte came from the open port, a part of a line or noise
+    // too; the steady clock's epoch without a port or before any came.
+    std::chrono::steady_clock::time_point GetLastByteTime() const;
     // One command and its answer (empty expected means ":R"): 1 expected
     // answer, 0 serial port problem, -1 stop requested, -2 not sent whole,
     // -3 no answer, -4 a different answer. error holds the message. An

@@ -121,7 +121,8 @@ wxThread::ExitCode wx7386UtilityFrame::Entry()
     event.SetInt(-1);
     event.SetExtraLong(-1);
 
-    if (m_Device.GeneralWorker(&m_SerialPortInterface, eOPERATION_ESTABLISH, &event, this, GetThread()))
+    if (m_Device.GeneralWorker(&m_SerialPortInterface, eOPERATION_ESTABLISH, &event, this, GetThread(),
+                               operation == eOPERATION_UPLOAD))
     {
         if (operation == eOPERATION_UPLOAD)
             m_Device.UploadWorker(&m_SerialPortInterface, &event, this, GetThread());

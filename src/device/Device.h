@@ -408,6 +408,9 @@ public:
     bool SetFirmwareVersion(const wxString& version);   // no check
     wxString GetFirmwareVersion() const;
 
+    // The text every failed exchange with the clock is reported with.
+    static const char* const COMMUNICATION_PROBLEM;
+
     // Command language. kind is a DeviceOperation.
     // Built-in three-digit number the clock wants in "0,<number>EV" before
     // it clears its events: a placeholder that the settings store overrides
@@ -417,6 +420,21 @@ public:
     wxString GetCommand(int index, int kind) const;
     // Empty when the command draws no answer.
     wxString GetResponseHeader(int index, int kind) const;
+    // An older clock knows neither the model nor the processor query and
+    // answers in a form of its own, which stands for a value of the query's.
+    enum FallBack
+    {
+        eFALLBACK_NONE,
+        eFALLBACK_MODEL,        // a final "?": a model 7386
+        eFALLBACK_PROCESSOR     // a final "?": Philips; a final "Tekmos": Tekmos
+    };
+    // The fall-back the command's answer may take.
+    static FallBack GetFallBack(int index, int kind);
+    // The model or processor that a line in the fall-back's form stands
+    // for; empty for a line in no such form.
+    static wxString GetFallBackValue(FallBack eFallBack, const wxString& line);
+    // Stores what GetFallBackValue gave; false for eFALLBACK_NONE.
+    bool SetFallBackValue(FallBack eFallBack, const wxString& value);
     // True when every setting the write command carries has a value, so that
     // Write leaves the clock its own values for a command without and never
     // sends a reset value; always true for the one that carries no setting.
@@ -494,8 +512,12 @@ public:
     // copies of pEvent queued to pEvtHandler and closes the port. True when
     // every command went out whole and every expected answer was accepted;
     // false after a reported error or a stop request of pThread.
+    // bBeforeUpload: the establish run of an upload, whose image depends on
+    // the processor and model it learns, so a fall-back waits longer for
+    // the real answer.
     bool GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eOperation,
-                       wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler, wxThread* pThread);
+                       wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler, wxThread* pThread,
+                       bool bBeforeUpload = false);
 
     // Firmware images and upload (see DeviceFirmwareImage.cpp, DeviceFirmwareUpload.cpp)
     // Bounds of what a firmware file may hold: a whole image in records of

@@ -14,13 +14,14 @@ struct CommandEntry
 {
     const char* command;
     const char* header;     // null: no answer is read
+    MyDevice::FallBack fallBack = MyDevice::eFALLBACK_NONE;
 };
 
 const CommandEntry kEstablishTable[] = {
     { "0YB", "SP:" },
     { "1,0,%dYB", nullptr },
-    { "ZM", "Model:" },
-    { "PT", "PROC:" },
+    { "ZM", "Model:", MyDevice::eFALLBACK_MODEL },
+    { "PT", "PROC:", MyDevice::eFALLBACK_PROCESSOR },
     { "VE", "FD:" },
 };
 
@@ -361,6 +362,46 @@ wxString MyDevice::GetResponseHeader(int index, int kind) const
              && index < CountOf(kReadTable))
         header = kReadTable[index].header;
     return header ? wxString::FromAscii(header) : wxString();
+}
+
+MyDevice::FallBack MyDevice::GetFallBack(int index, int kind)
+{
+    if (kind == eOPERATION_ESTABLISH && index >= 0 && index < CountOf(kEstablishTable))
+        return kEstablishTable[index].fallBack;
+    return eFALLBACK_NONE;
+}
+
+// The forms compare exactly, letter case included.
+wxString MyDevice::GetFallBackValue(FallBack eFallBack, const wxString& line)
+{
+    if (line.empty())
+        return wxString();
+    switch (eFallBack)
+    {
+    case eFALLBACK_MODEL:
+        return line.Last() == '?' ? wxString("7386") : wxString();
+    case eFALLBACK_PROCESSOR:
+        if (line.Last() == '?')
+            return "Philips";
+        if (line.EndsWith("Tekmos"))
+            return "Tekmos";
+        return wxString();
+    default:
+        return wxString();
+    }
+}
+
+bool MyDevice::SetFallBackValue(FallBack eFallBack, const wxString& value)
+{
+    switch (eFallBack)
+    {
+    case eFALLBACK_MODEL:
+        return SetModel(value);
+    case eFALLBACK_PROCESSOR:
+        return SetProcessor(value);
+    default:
+        return false;
+    }
 }
 
 wxString MyDevice::GetCommand(int index, int kind) const

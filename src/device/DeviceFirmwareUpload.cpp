@@ -28,8 +28,6 @@ const int RECORD_TIMEOUT = 1;
 const int ERASE_BANK0_TIMEOUT = 20;     // the user is told "up to 20 seconds"
 const int ERASE_BANKS_TIMEOUT = 60;
 
-const wxString PROBLEM_COMMUNICATING = wxS("There was a problem communicating with the device.");
-
 void Post(wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler)
 {
     if (pEvent != nullptr && pEvtHandler != nullptr)
@@ -103,7 +101,7 @@ public:
             status = eWORKERSTATUS_NO_VALID_RESPONSE;
         }
         else
-            message = PROBLEM_COMMUNICATING;
+            message = MyDevice::COMMUNICATION_PROBLEM;
         SetEvent(m_pEvent, message, 0, status);
     }
 
@@ -276,7 +274,7 @@ bool MyDevice::UploadWorker(SerialPortInterface* pInterface, wxThreadEvent* pEve
         }
         else
         {
-            SetEvent(pEvent, PROBLEM_COMMUNICATING, 0, eWORKERSTATUS_COMMAND_FAILED);
+            SetEvent(pEvent, MyDevice::COMMUNICATION_PROBLEM, 0, eWORKERSTATUS_COMMAND_FAILED);
         }
     }
     else

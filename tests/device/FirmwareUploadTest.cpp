@@ -269,7 +269,7 @@ protected:
     bool EstablishAndUpload()
     {
         return RunWorker([this](wxThreadEvent& event, wxThread* pThread) {
-            return m_device.GeneralWorker(&m_interface, eOPERATION_ESTABLISH, &event, &m_events, pThread) &&
+            return m_device.GeneralWorker(&m_interface, eOPERATION_ESTABLISH, &event, &m_events, pThread, true) &&
                    m_device.UploadWorker(&m_interface, &event, &m_events, pThread);
         });
     }
@@ -712,36 +712,96 @@ TEST_F(FirmwareUploadTest, ChoosesTheImageThatFits)
 }
 
 // The processor that the establishing step learns decides the image and the
-// load mode: an Atmel clock that sends a status line in the form of the
-// processor query's fall-back first gets the Atmel image all the same.
-TEST_F(FirmwareUploadTest, EstablishedProcessorBehindAStatusLineChoosesTheImage)
+// load mode. Before an upload a line in a fall-back's form waits a whole
+// answer window for the real answer, which may come well after it: a clock
+// behind such a status line gets its own image, another model nothing.
+struct EstablishCase
 {
+    const char* name;
+    const char* model;
+    const char* processor;
+    const char* command;        // the query the clock answers late
+    const char* before;         // the status line in front of its answer
+    int answerAfterMs;
+    bool answersQuestionMark;   // an older clock: "?" to the model and processor queries
+    const char* image;          // the image sent; null: the run ends before the upload
+};
+
+void PrintTo(const EstablishCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FirmwareUploadEstablish : public FirmwareUploadTest, public ::testing::WithParamInterface<EstablishCase>
+{
+};
+
+TEST_P(FirmwareUploadEstablish, TheAnswerChoosesTheImage)
+{
+    const EstablishCase& c = GetParam();
     SimulatedClock::Identity id = m_clock.GetIdentity();
-    id.processor = "Atmel";
+    id.model = c.model;
+    id.processor = c.processor;
     id.firmwareDate = "30 Jul 2013";
     m_clock.SetIdentity(id);
     SetLoaderAge(true);
-    SimulatedClock::Fault status;
-    status.kind = SimulatedClock::FaultKind::GarbageBefore;
-    status.command = "PT";
-    status.text = "SYNC?\r";
-    m_clock.AddFault(status);
+    if (c.before)
+    {
+        SimulatedClock::Fault status;
+        status.kind = SimulatedClock::FaultKind::GarbageBefore;
+        status.command = c.command;
+        status.text = std::string(c.before) + "\r";
+        status.delayMs = c.answerAfterMs;
+        m_clock.AddFault(status);
+    }
+    if (c.answersQuestionMark)
+    {
+        for (const char* query : {"ZM", "PT"})
+        {
+            SimulatedClock::Fault fault;
+            fault.kind = SimulatedClock::FaultKind::ReplaceAnswer;
+            fault.command = query;
+            fault.text = "?";
+            m_clock.AddFault(fault);
+        }
+    }
     const HexImage philips = MakeImage(0x1FFF, "Philips", "30 Jul 2013");
     const HexImage atmel = MakeImage(0x1FFF, "Atmel", "30 Jul 2013");
     LoadImage(philips, "philips");
     LoadImage(atmel, "atmel");
     m_device.ResetSettings();
 
-    ASSERT_TRUE(EstablishAndUpload()) << LastReport();
-    WaitUntilFinished();
-
-    EXPECT_EQ("Atmel", m_device.m_strProcessor);
+    const bool bResult = EstablishAndUpload();
     const std::vector<std::string> log = m_clock.Log();
+    if (!c.image)
+    {
+        EXPECT_FALSE(bResult);
+        EXPECT_EQ("The connected device is not a model 7386", LastReport().message);
+        EXPECT_EQ(eWORKERSTATUS_WRONG_DEVICE, LastReport().status);
+        EXPECT_EQ((std::vector<std::string>{"0YB", "1,0,0YB", "ZM"}), log) << "part of the upload was sent";
+        EXPECT_FALSE(m_clock.Loader().loadMode);
+        ExpectPortReleased();
+        return;
+    }
+    ASSERT_TRUE(bResult) << LastReport();
+    WaitUntilFinished();
+    const bool bAtmel = std::string(c.image) == "Atmel";
+    EXPECT_EQ(std::string(c.image), m_device.m_strProcessor.ToStdString());
     ASSERT_GT(log.size(), 5u);
-    EXPECT_EQ(LoaderConfig().GetLoadModeCommand(true, true).ToStdString(), log[5]);
-    EXPECT_EQ(atmel.Bytes(), m_clock.UploadedImage());
+    EXPECT_EQ(LoaderConfig().GetLoadModeCommand(bAtmel, true).ToStdString(), log[5]);
+    EXPECT_EQ(bAtmel ? atmel.Bytes() : philips.Bytes(), m_clock.UploadedImage());
     ExpectPortReleased();
 }
+
+const EstablishCase kEstablishCases[] = {
+    {"AtmelBehindAQuestionMarkStatusLine", "7386", "Atmel", "PT", "SYNC?", 0, false, "Atmel"},
+    {"AtmelAnsweringWellAfterAQuestionMarkStatusLine", "7386", "Atmel", "PT", "SYNC?", 300, false, "Atmel"},
+    {"AnotherModelAnsweringWellAfterAQuestionMarkStatusLine", "7300", "Atmel", "ZM", "LOCK?", 300, false,
+     nullptr},
+    {"OlderClockAnsweringQuestionMarks", "7386", "Atmel", "ZM", nullptr, 0, true, "Philips"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Firmware, FirmwareUploadEstablish, ::testing::ValuesIn(kEstablishCases), ParamName());
 
 // The clock's firmware date decides the loader: from 30 Jul 2013 on it is
 // the new one; a date that does not parse means the old one.

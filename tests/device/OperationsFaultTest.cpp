@@ -567,6 +567,21 @@ std::vector<FaultRow> EstablishRows()
                                 TextBefore("9TA", kThreeStatusLines)),
                     true, nullptr, 0, 37, ReadAllAnd(TextWasSent(kThreeStatusLines)), {}});
 
+    // The first form decides: a later one in the wait changes nothing.
+    rows.push_back({"QuestionMarkThenATextEndingInTekmosForTheProcessor",
+                    [](Context& c) {
+                        TextBefore("PT", "?")(c);
+                        Fault(Kind::ReplaceAnswer, "PT", "CPU=Tekmos")(c);
+                    },
+                    true, nullptr, 0, 37, ProcessorIs("Philips"), {}});
+
+    // Another setting's well-formed answer in place of the model's or the
+    // processor's names no other device: the tries run out as for silence.
+    rows.push_back({"AnotherSettingsAnswerForTheModel", Fault(Kind::AnswerOf, "ZM", "9TA"), false, kProblem,
+                    eWORKERSTATUS_NO_VALID_RESPONSE, 3, ModelIs(""), {}});
+    rows.push_back({"AnotherSettingsAnswerForTheProcessor", Fault(Kind::AnswerOf, "PT", "9,0PM"), false, kProblem,
+                    eWORKERSTATUS_NO_VALID_RESPONSE, 4, ProcessorIs(""), {}});
+
     // The clock the fall-backs are for still gets them.
     rows.push_back({"QueryEchoedWithAQuestionMarkForTheModel", Fault(Kind::ReplaceAnswer, "ZM", "ZM?"), true,
                     nullptr, 0, 37, ModelIs("7386"), {}});

@@ -4,6 +4,7 @@
 #include "InterfaceSupport.h"
 
 #include <cctype>
+#include <poll.h>
 
 namespace
 {
@@ -264,16 +265,44 @@ TEST_F(OpenInterfaceTest, ReceiveResponseUpToADeadline)
     const auto start = now();
     EXPECT_EQ(0, m_interface.ReceiveResponse(target, &m_event, &m_handler, nullptr,
                                              start + std::chrono::milliseconds(1200)));
-    EXPECT_GE(now() - start, std::chrono::milliseconds(1200));
+    const auto elapsed = now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(1200));
+    // A last slice of a whole 500 ms would end at 1500 ms.
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1450))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms";
     EXPECT_EQ(3u, m_handler.Count() - before) << "slices of 500, 500 and 200 ms";
 
+    // The line is waiting on the port's side before the read begins.
     m_pty.Write("TA:1\r");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pollfd waiting = {m_pty.Spare(), POLLIN, 0};
+    ASSERT_EQ(1, ::poll(&waiting, 1, 5000)) << "the line never reached the port";
     before = m_handler.Count();
     EXPECT_EQ(1, m_interface.ReceiveResponse(target, &m_event, &m_handler, nullptr, start));
     EXPECT_EQ("TA:1", target);
     EXPECT_EQ(0, m_interface.ReceiveResponse(target, nullptr, nullptr, nullptr, start));
     EXPECT_EQ(1u, m_handler.Count() - before) << "a call without an event shows nothing";
+}
+
+// The time of the last byte counts part of a line as well as a whole one:
+// the receive of an answer tells a quiet line by it.
+TEST_F(OpenInterfaceTest, TheLastByteTimeCountsPartOfALine)
+{
+    using Clock = std::chrono::steady_clock;
+    EXPECT_EQ(Clock::time_point(), m_interface.GetLastByteTime()) << "no byte has come since the open";
+    wxString target;
+    const auto start = Clock::now();
+    m_pty.Write("PRO");
+    EXPECT_EQ(0, m_interface.ReceiveResponse(target, nullptr, nullptr, nullptr,
+                                             start + std::chrono::milliseconds(300)));
+    EXPECT_EQ("PRO", target);
+    const auto partAt = m_interface.GetLastByteTime();
+    EXPECT_GT(partAt, start);
+    EXPECT_LT(partAt, start + std::chrono::milliseconds(250)) << "the time is the byte's, not the deadline's";
+
+    m_pty.Write("C:Atmel\r");
+    EXPECT_EQ(1, m_interface.ReceiveResponse(target, nullptr, nullptr, nullptr, 1));
+    EXPECT_EQ("PROC:Atmel", target);
+    EXPECT_GT(m_interface.GetLastByteTime(), partAt);
 }
 
 TEST_F(OpenInterfaceTest, HangUpIsAnErrorNotAnAnswer)

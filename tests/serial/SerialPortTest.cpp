@@ -168,6 +168,27 @@ TEST(SerialPortSource, ALineReadEndsAtItsDeadlineWhenBytesAreAlwaysWaiting)
     EXPECT_LT(elapsed, 1500);
 }
 
+// A descriptor taken over is no more inherited by a started program than a
+// port the class opens itself; one it refuses stays the caller's, open.
+TEST(SerialPortSource, ADescriptorTakenOverIsCloseOnExecAndARefusedOneStaysOpen)
+{
+    const int fd = open("/dev/null", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(0, fcntl(fd, F_GETFD) & FD_CLOEXEC);
+    {
+        SerialPort port;
+        ASSERT_EQ(0, port.OpenDescriptor(fd));
+        EXPECT_NE(0, fcntl(fd, F_GETFD) & FD_CLOEXEC);
+
+        const int other = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        EXPECT_EQ(-EBUSY, port.OpenDescriptor(other));
+        EXPECT_GE(fcntl(other, F_GETFD), 0) << "the refused descriptor was closed";
+        close(other);
+    }
+    EXPECT_EQ(-1, fcntl(fd, F_GETFD)) << "the port did not close what it owned";
+}
+
 TEST_F(SerialPortTest, WriteDeliversTheBytes)
 {
     EXPECT_EQ(4, m_port.Write("ZM\xff\r", 4, 100));
