@@ -6,8 +6,12 @@
 // worker must take a line, whole, as the answer to the one query whose
 // header the line's own header names, by a table of this target's own; cut
 // a line only where what is left is such an answer, never inside another
-// setting's header; and find the awaited answer wherever it stands.
+// setting's header; and find the awaited answer wherever it stands. What
+// the worker makes of the whole line must agree with the parser: an answer
+// parses, a fall-back form or another device is told only to the queries
+// that have a fall-back.
 
+#include "AnswerReceiver.h"
 #include "Device.h"
 
 #include <cstddef>
@@ -154,6 +158,41 @@ std::vector<wxString> WriteCommands(const MyDevice& device)
     return commands;
 }
 
+// Aborts when the worker's verdict on the line disagrees with the parser.
+void CheckVerdict(const AnswerLine& verdict, MyDevice::FallBack fallBack, const wxString& header, const char* name)
+{
+    MyDevice fresh;
+    const bool parses = fresh.ParseResponseString(verdict.m_strText);
+    const bool answers = MyDevice::IsAnswerTo(verdict.m_strText, header);
+    const wxString& value = verdict.m_strText;
+    bool agrees = true;
+    switch (verdict.m_eKind)
+    {
+    case eANSWERLINE_ANSWER:
+        agrees = parses && answers;
+        break;
+    case eANSWERLINE_OTHER_SETTING:
+        agrees = parses && !answers;
+        break;
+    case eANSWERLINE_FALLBACK:
+        agrees = fallBack != MyDevice::eFALLBACK_NONE && (value == "7386" || value == "Philips" || value == "Tekmos");
+        break;
+    case eANSWERLINE_WRONG_DEVICE:
+        agrees = fallBack != MyDevice::eFALLBACK_NONE && answers && !parses;
+        break;
+    case eANSWERLINE_ECHO:
+    case eANSWERLINE_NOISE:
+        agrees = !(parses && answers);
+        break;
+    }
+    if (!agrees)
+    {
+        std::fprintf(stderr, "the worker's verdict %d on the line for %s disagrees with the parser\n",
+                     static_cast<int>(verdict.m_eKind), name);
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -223,6 +262,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
             }
             takers += same;
+
+            const MyDevice::FallBack fallBack = MyDevice::GetFallBack(i, kind);
+            const AwaitedAnswer query{device.GetCommand(i, kind), wxString(), header, fallBack};
+            CheckVerdict(ClassifyAnswerLine(query, line), fallBack, header, name);
         }
     }
     if (!accepted)
