@@ -278,6 +278,9 @@ struct UploadCase
     const char* name;
     const char* processor;      // the clock's
     bool zip;
+    // Set: the clock first sends a status line in the form of the processor
+    // query's fall-back, and its answer this long after it.
+    int answerAfterStatusMs = -1;
 };
 
 void PrintTo(const UploadCase& c, std::ostream* os)
@@ -295,6 +298,15 @@ TEST_P(UploadTest, TheChosenImageReachesTheClockWhole)
     SimulatedClock::Identity identity = clock.GetIdentity();
     identity.processor = c.processor;
     clock.SetIdentity(identity);
+    if (c.answerAfterStatusMs >= 0)
+    {
+        SimulatedClock::Fault status;
+        status.kind = SimulatedClock::FaultKind::GarbageBefore;
+        status.command = "PT";
+        status.text = "SYNC?\r";
+        status.delayMs = c.answerAfterStatusMs;
+        clock.AddFault(status);
+    }
     CreateFrame();
 
     files::HexImage expected;
@@ -328,5 +340,8 @@ TEST_P(UploadTest, TheChosenImageReachesTheClockWhole)
 
 INSTANTIATE_TEST_SUITE_P(Firmware, UploadTest,
                          ::testing::Values(UploadCase{"HexFile", "Atmel", false},
-                                           UploadCase{"SecondImageOfAZip", "Tekmos", true}),
+                                           UploadCase{"SecondImageOfAZip", "Tekmos", true},
+                                           // The window's upload waits as long for the
+                                           // processor's answer as the worker allows it.
+                                           UploadCase{"ProcessorAnsweringWellAfterAStatusLine", "Atmel", true, 300}),
                          [](const ::testing::TestParamInfo<UploadCase>& info) { return std::string(info.param.name); });
