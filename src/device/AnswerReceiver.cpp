@@ -1,5 +1,6 @@
 #include "AnswerReceiver.h"
 
+#include "WorkerEvent.h"
 #include "serial_interface.h"
 
 #include <wx/event.h>
@@ -40,10 +41,10 @@ AnswerLine ClassifyAnswerLine(const AwaitedAnswer& awaited, const wxString& line
     if (nHeaderPos != wxString::npos && nHeaderPos > 0)
         text.erase(0, nHeaderPos);
 
-    // A refused line stores nothing, so one scratch model parses them all.
-    MyDevice scratch;
     if (text.empty())
         return {eANSWERLINE_NOISE, text};
+    // A refused line stores nothing, so one scratch model parses them all.
+    MyDevice scratch;
     if (MyDevice::IsAnswerTo(text, awaited.m_strHeader) && scratch.ParseResponseString(text))
         return {eANSWERLINE_ANSWER, text};
     if (text == awaited.m_strCommand ||
@@ -110,9 +111,7 @@ int AnswerReceiver::Wait(wxString& strLine)
 
 AnswerReceiver::Result AnswerReceiver::Fail(const wxString& message, WorkerStatus eStatus)
 {
-    m_pEvent->SetString(message);
-    m_pEvent->SetInt(-1);
-    m_pEvent->SetExtraLong(eStatus);
+    SetWorkerPayload(m_pEvent, message, -1, eStatus);
     return eRECEIVE_FAILED;
 }
 
@@ -121,10 +120,10 @@ AnswerReceiver::Result AnswerReceiver::Receive(const AwaitedAnswer& awaited)
     m_nTries = RECEIVE_TRIES;
     m_nFreeEchoes = FREE_ECHO_LINES;
     m_strFallBack.clear();
-    // Set once a line came that was neither the answer nor a fall-back: it
-    // shows that something other than a 7386 may be answering, which is
-    // what the user is told once the tries are used up.
-    wxString strUnanswered;
+    // Text that was neither the answer nor a fall-back came to a query that
+    // has one: something other than a 7386 may be answering, which is what
+    // the user is told once the tries are used up.
+    bool bOtherText = false;
     auto Decide = [&]() {
         m_device.SetFallBackValue(awaited.m_eFallBack, m_strFallBack);
         return eRECEIVE_ACCEPTED;
@@ -188,8 +187,7 @@ AnswerReceiver::Result AnswerReceiver::Receive(const AwaitedAnswer& awaited)
         case eANSWERLINE_WRONG_DEVICE:
             return Fail(WrongDeviceMessage(awaited.m_eFallBack), eWORKERSTATUS_WRONG_DEVICE);
         case eANSWERLINE_NOISE:
-            if (awaited.m_eFallBack != MyDevice::eFALLBACK_NONE && !line.m_strText.empty())
-                strUnanswered = WrongDeviceMessage(awaited.m_eFallBack);
+            bOtherText = bOtherText || !line.m_strText.empty();
             break;
         case eANSWERLINE_OTHER_SETTING:
             break;
@@ -199,7 +197,7 @@ AnswerReceiver::Result AnswerReceiver::Receive(const AwaitedAnswer& awaited)
     // A clock that kept sending since its form had its tries.
     if (Holding())
         return Decide();
-    if (!strUnanswered.empty())
-        return Fail(strUnanswered, eWORKERSTATUS_WRONG_DEVICE);
+    if (bOtherText && awaited.m_eFallBack != MyDevice::eFALLBACK_NONE)
+        return Fail(WrongDeviceMessage(awaited.m_eFallBack), eWORKERSTATUS_WRONG_DEVICE);
     return Fail(MyDevice::COMMUNICATION_PROBLEM, eWORKERSTATUS_NO_VALID_RESPONSE);
 }

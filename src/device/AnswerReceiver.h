@@ -48,9 +48,9 @@ AnswerLine ClassifyAnswerLine(const AwaitedAnswer& awaited, const wxString& line
 
 // Receives answers for one worker run. A try is one answer window, in which
 // lines that are not the answer are dropped. A fall-back form decides only
-// once the clock has been quiet for a while after it (before an upload,
-// also not before a whole window has passed), or once the tries are used up,
-// so the real answer behind a status line in that form still wins.
+// once the clock has sent no byte for 0.2 s after it (before an upload, also
+// not before a whole window has passed), or once the tries are used up, so
+// the real answer behind a status line in that form still wins.
 class AnswerReceiver
 {
 public:

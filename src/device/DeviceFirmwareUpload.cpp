@@ -3,6 +3,7 @@
 #include "Device.h"
 #include "LoaderConfig.h"
 #include "TimeSeam.h"
+#include "WorkerEvent.h"
 #include "serial_interface.h"
 
 #include <wx/datetime.h>
@@ -27,19 +28,6 @@ const unsigned long PAUSE_AROUND_RATE_SWITCH = 125;
 const int RECORD_TIMEOUT = 1;
 const int ERASE_BANK0_TIMEOUT = 20;     // the user is told "up to 20 seconds"
 const int ERASE_BANKS_TIMEOUT = 60;
-
-void Post(wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler)
-{
-    if (pEvent != nullptr && pEvtHandler != nullptr)
-        wxQueueEvent(pEvtHandler, pEvent->Clone());
-}
-
-void SetEvent(wxThreadEvent* pEvent, const wxString& message, int percent, long status)
-{
-    pEvent->SetString(message);
-    pEvent->SetInt(percent);
-    pEvent->SetExtraLong(status);
-}
 
 // The clock's loader from 30 Jul 2013 on takes the fast mode.
 bool HasNewLoader(const wxString& firmwareVersion)
@@ -102,7 +90,7 @@ public:
         }
         else
             message = MyDevice::COMMUNICATION_PROBLEM;
-        SetEvent(m_pEvent, message, 0, status);
+        SetWorkerPayload(m_pEvent, message, 0, status);
     }
 
 private:
@@ -165,8 +153,8 @@ bool MyDevice::UploadWorker(SerialPortInterface* pInterface, wxThreadEvent* pEve
     const int storedRate = pInterface->GetBaudRateEnum(-1);
     if (!pInterface->Open())
     {
-        SetEvent(pEvent, _("Failed to open serial port"), -1, eWORKERSTATUS_CANNOT_START);
-        Post(pEvent, pEvtHandler);
+        SetWorkerPayload(pEvent, _("Failed to open serial port"), -1, eWORKERSTATUS_CANNOT_START);
+        PostWorkerEvent(pEvent, pEvtHandler);
         return false;
     }
 
@@ -183,11 +171,11 @@ bool MyDevice::UploadWorker(SerialPortInterface* pInterface, wxThreadEvent* pEve
     if (pImage == nullptr)
     {
         const bool none = m_aFirmwareImages.empty();
-        SetEvent(pEvent,
+        SetWorkerPayload(pEvent,
                  wxString::Format(_("The firmware image%s %s not compatible with the connected device."),
                                   none ? wxS("") : wxS("s"), none ? wxS("is") : wxS("are")),
                  -1, eWORKERSTATUS_CANNOT_START);
-        Post(pEvent, pEvtHandler);
+        PostWorkerEvent(pEvent, pEvtHandler);
         pInterface->Close();
         return false;
     }
@@ -203,7 +191,7 @@ bool MyDevice::UploadWorker(SerialPortInterface* pInterface, wxThreadEvent* pEve
     // Each step runs only when every one before it succeeded.
     bool ok = true;
 
-    SetEvent(pEvent, wxS("Setting device to Load Mode"), 0, eWORKERSTATUS_STEP);
+    SetWorkerPayload(pEvent, wxS("Setting device to Load Mode"), 0, eWORKERSTATUS_STEP);
     if (!newLoader)
     {
         ok = link.Exchange(wxS("Device Load Mode"), loadMode, wxS(":R"), RECORD_TIMEOUT);
@@ -213,8 +201,8 @@ bool MyDevice::UploadWorker(SerialPortInterface* pInterface, wxThreadEvent* pEve
         ok = link.Send(loadMode);
         if (ok)
         {
-            SetEvent(pEvent, wxS("Switching to Fast Mode"), 0, eWORKERSTATUS_STEP);
-            Post(pEvent, pEvtHandler);
+            SetWorkerPayload(pEvent, wxS("Switching to Fast Mode"), 0, eWORKERSTATUS_STEP);
+            PostWorkerEvent(pEvent, pEvtHandler);
             TimeSeam::Sleep(PAUSE_AROUND_RATE_SWITCH);
             pInterface->ChangeBaudRate(FAST_RATE);
             TimeSeam::Sleep(PAUSE_AROUND_RATE_SWITCH);
@@ -227,7 +215,7 @@ bool MyDevice::UploadWorker(SerialPortInterface* pInterface, wxThreadEvent* pEve
 
     if (ok)
     {
-        SetEvent(pEvent, wxS("Erasing Flash Bank 0\nNote: This can take up to 20 seconds"), 0,
+        SetWorkerPayload(pEvent, wxS("Erasing Flash Bank 0\nNote: This can take up to 20 seconds"), 0,
                  eWORKERSTATUS_STEP);
         ok = link.Exchange(wxS("Erase Bank 0"), BuildLoaderRecord('e', -1, 0, nullptr), wxS(":R"),
                            ERASE_BANK0_TIMEOUT);
@@ -236,7 +224,7 @@ bool MyDevice::UploadWorker(SerialPortInterface* pInterface, wxThreadEvent* pEve
     for (int address = 0; ok && address < BANK0_END; address += RECORD_BYTES)
     {
         const int percent = address * 100 / BANK0_END;
-        SetEvent(pEvent, wxString::Format(_("Programming Bank 0... %d%%"), percent), percent,
+        SetWorkerPayload(pEvent, wxString::Format(_("Programming Bank 0... %d%%"), percent), percent,
                  eWORKERSTATUS_PROGRESS);
         ok = link.Exchange(wxS("Program Bank 0"), BuildLoaderRecord('p', address, RECORD_BYTES, pImage),
                            wxS(":R"), RECORD_TIMEOUT);
@@ -258,7 +246,7 @@ bool MyDevice::UploadWorker(SerialPortInterface* pInterface, wxThreadEvent* pEve
     for (int address = BANK0_END; ok && address < length; address += RECORD_BYTES)
     {
         const int percent = int(static_cast<long long>(address - BANK0_END) * 100 / (length - BANK0_END));
-        SetEvent(pEvent, wxString::Format(_("Programming Banks 1-4... %d%%"), percent), percent,
+        SetWorkerPayload(pEvent, wxString::Format(_("Programming Banks 1-4... %d%%"), percent), percent,
                  eWORKERSTATUS_PROGRESS);
         ok = link.Exchange(wxS("Program Banks 1-4"), BuildLoaderRecord('p', address, RECORD_BYTES, pImage),
                            wxS(":R"), RECORD_TIMEOUT);
@@ -269,12 +257,12 @@ bool MyDevice::UploadWorker(SerialPortInterface* pInterface, wxThreadEvent* pEve
         // The last record ends loading; the loader does not answer it.
         if (link.Send(BuildLoaderRecord('q', -1, 0, nullptr)))
         {
-            SetEvent(pEvent, wxS("Successfully uploaded firmware image"), 100, eWORKERSTATUS_PROGRESS);
+            SetWorkerPayload(pEvent, wxS("Successfully uploaded firmware image"), 100, eWORKERSTATUS_PROGRESS);
             result = true;
         }
         else
         {
-            SetEvent(pEvent, MyDevice::COMMUNICATION_PROBLEM, 0, eWORKERSTATUS_COMMAND_FAILED);
+            SetWorkerPayload(pEvent, MyDevice::COMMUNICATION_PROBLEM, 0, eWORKERSTATUS_COMMAND_FAILED);
         }
     }
     else
@@ -282,7 +270,7 @@ bool MyDevice::UploadWorker(SerialPortInterface* pInterface, wxThreadEvent* pEve
         link.SetFailure();
     }
 
-    Post(pEvent, pEvtHandler);
+    PostWorkerEvent(pEvent, pEvtHandler);
     pInterface->Close();
     // The fast rate belonged to the port just closed.
     if (newLoader)

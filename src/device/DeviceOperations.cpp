@@ -2,6 +2,7 @@
 
 #include "AnswerReceiver.h"
 #include "TimeSeam.h"
+#include "WorkerEvent.h"
 #include "serial_interface.h"
 
 #include <wx/debug.h>
@@ -39,17 +40,6 @@ wxString GetOperationLabel(int kind)
     }
 }
 
-void SetPayload(wxThreadEvent* pEvent, const wxString& message, int percentage, WorkerStatus status)
-{
-    pEvent->SetString(message);
-    pEvent->SetInt(percentage);
-    pEvent->SetExtraLong(status);
-}
-
-void Post(wxThreadEvent* pEvent, wxEvtHandler* pEvtHandler)
-{
-    wxQueueEvent(pEvtHandler, pEvent->Clone());
-}
 }
 
 const char* const MyDevice::COMMUNICATION_PROBLEM = "There was a problem communicating with the device.";
@@ -65,8 +55,8 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
 
     if (!pInterface->Open())
     {
-        SetPayload(pEvent, _("Failed to open serial port"), -1, eWORKERSTATUS_CANNOT_START);
-        Post(pEvent, pEvtHandler);
+        SetWorkerPayload(pEvent, _("Failed to open serial port"), -1, eWORKERSTATUS_CANNOT_START);
+        PostWorkerEvent(pEvent, pEvtHandler);
         return false;
     }
 
@@ -92,12 +82,12 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
         const int i = aCommands[nDone];
         if (eOperation == eOPERATION_ESTABLISH)
         {
-            SetPayload(pEvent, wxString::Format(_("%s"), strLabel), 0, eWORKERSTATUS_STEP);
+            SetWorkerPayload(pEvent, wxString::Format(_("%s"), strLabel), 0, eWORKERSTATUS_STEP);
         }
         else
         {
             const int nPercentage = nDone * 100 / nSending;
-            SetPayload(pEvent, wxString::Format(_("%s %d%%"), strLabel, nPercentage), nPercentage,
+            SetWorkerPayload(pEvent, wxString::Format(_("%s %d%%"), strLabel, nPercentage), nPercentage,
                        eWORKERSTATUS_PROGRESS);
         }
 
@@ -112,8 +102,8 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
         }
         if (nSent != static_cast<int>(strTxCommand.length()))
         {
-            SetPayload(pEvent, COMMUNICATION_PROBLEM, -1, eWORKERSTATUS_COMMAND_FAILED);
-            Post(pEvent, pEvtHandler);
+            SetWorkerPayload(pEvent, COMMUNICATION_PROBLEM, -1, eWORKERSTATUS_COMMAND_FAILED);
+            PostWorkerEvent(pEvent, pEvtHandler);
             bResult = false;
             break;
         }
@@ -136,7 +126,7 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
             if (eAnswer != AnswerReceiver::eRECEIVE_ACCEPTED)
             {
                 if (eAnswer == AnswerReceiver::eRECEIVE_FAILED)
-                    Post(pEvent, pEvtHandler);
+                    PostWorkerEvent(pEvent, pEvtHandler);
                 bResult = false;
                 break;
             }
@@ -146,8 +136,8 @@ bool MyDevice::GeneralWorker(SerialPortInterface* pInterface, DeviceOperation eO
 
     if (bResult && eOperation != eOPERATION_ESTABLISH)
     {
-        SetPayload(pEvent, wxString::Format(_("%s 100%%"), strLabel), 100, eWORKERSTATUS_PROGRESS);
-        Post(pEvent, pEvtHandler);
+        SetWorkerPayload(pEvent, wxString::Format(_("%s 100%%"), strLabel), 100, eWORKERSTATUS_PROGRESS);
+        PostWorkerEvent(pEvent, pEvtHandler);
     }
     pInterface->Close();
     return bResult;

@@ -15,7 +15,6 @@ namespace
 {
 typedef SimulatedClock::FaultKind Kind;
 
-const char* const kProblem = "There was a problem communicating with the device.";
 const char* const kOtherModel = "The connected device is not a model 7386";
 
 // A status line of 60 characters, and one that takes about 0.3 s at 9600
@@ -92,13 +91,8 @@ TEST_P(EstablishAtLineRate, TheAnswerDecides)
     id.processor = "Atmel";
     id.model = row.model;
     m_clock.SetIdentity(id);
-    SimulatedClock::Fault fault;
-    fault.kind = Kind::GarbageBefore;
-    fault.command = row.command;
-    fault.text = row.before;
     // Without a pause the text and the answer leave as one stream.
-    fault.delayMs = row.answerAfterMs;
-    m_clock.AddFault(fault);
+    m_clock.AddFault(MakeFault(Kind::GarbageBefore, row.command, row.before, row.answerAfterMs));
 
     wxThreadEvent event(wxEVT_THREAD, wxID_ANY);
     const bool bResult = Run(eOPERATION_ESTABLISH, event);
@@ -133,12 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, EstablishAtLineRate, ::testing::ValuesIn(kLineRat
 // while it floods.
 TEST_F(EstablishTest, AFloodOfFallBackFormsDecidesByTheFirstOnceTheTriesAreUsedUp)
 {
-    SimulatedClock::Fault flood;
-    flood.kind = Kind::Flood;
-    flood.command = "PT";
-    flood.text = "?\rROM Tekmos\r";
-    flood.delayMs = 8000;
-    m_clock.AddFault(flood);
+    m_clock.AddFault(MakeFault(Kind::Flood, "PT", "?\rROM Tekmos\r", 8000));
 
     wxThreadEvent event(wxEVT_THREAD, wxID_ANY);
     const auto start = std::chrono::steady_clock::now();

@@ -4,6 +4,7 @@
 
 #include "Device.h"
 #include "FirmwareTestSupport.h"
+#include "OperationsHarness.h"
 #include "LoaderConfig.h"
 #include "SerialPort.h"
 #include "SimulatedClock.h"
@@ -210,7 +211,7 @@ std::vector<int> Range(int from, int to)
 
 const char kBank0Erase[] = "Erasing Flash Bank 0\nNote: This can take up to 20 seconds";
 const char kBanksErase[] = "Erasing Flash Banks 1-4\nNote: This can take up to 1 minute";
-const char kProblem[] = "There was a problem communicating with the device.";
+using OpsTest::kProblem;
 
 class FirmwareUploadTest : public ::testing::Test
 {
@@ -746,24 +747,12 @@ TEST_P(FirmwareUploadEstablish, TheAnswerChoosesTheImage)
     m_clock.SetIdentity(id);
     SetLoaderAge(true);
     if (c.before)
-    {
-        SimulatedClock::Fault status;
-        status.kind = SimulatedClock::FaultKind::GarbageBefore;
-        status.command = c.command;
-        status.text = std::string(c.before) + "\r";
-        status.delayMs = c.answerAfterMs;
-        m_clock.AddFault(status);
-    }
+        m_clock.AddFault(OpsTest::MakeFault(SimulatedClock::FaultKind::GarbageBefore, c.command,
+                                            std::string(c.before) + "\r", c.answerAfterMs));
     if (c.answersQuestionMark)
     {
-        for (const char* query : {"ZM", "PT"})
-        {
-            SimulatedClock::Fault fault;
-            fault.kind = SimulatedClock::FaultKind::ReplaceAnswer;
-            fault.command = query;
-            fault.text = "?";
-            m_clock.AddFault(fault);
-        }
+        m_clock.AddFault(Replace("ZM", "?"));
+        m_clock.AddFault(Replace("PT", "?"));
     }
     const HexImage philips = MakeImage(0x1FFF, "Philips", "30 Jul 2013");
     const HexImage atmel = MakeImage(0x1FFF, "Atmel", "30 Jul 2013");

@@ -23,8 +23,6 @@ namespace
 {
 typedef SimulatedClock::FaultKind Kind;
 
-const char* const kProblem = "There was a problem communicating with the device.";
-
 struct Context
 {
     SimulatedClock& clock;
@@ -52,17 +50,6 @@ struct FaultRow
     // catches a run that never ends).
     int endsWithinSeconds = 0;
 };
-
-SimulatedClock::Fault MakeFault(Kind kind, const std::string& command, const std::string& text = "",
-                                int delayMs = 0)
-{
-    SimulatedClock::Fault fault;
-    fault.kind = kind;
-    fault.command = command;
-    fault.text = text;
-    fault.delayMs = delayMs;
-    return fault;
-}
 
 std::function<void(Context&)> Fault(Kind kind, const std::string& command, const std::string& text = "",
                                     int delayMs = 0)

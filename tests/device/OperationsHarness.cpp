@@ -388,6 +388,19 @@ void SetModelFromClock(MyDevice& d, const SimulatedClock::Settings& s)
     }
 }
 
+const char* const kProblem = "There was a problem communicating with the device.";
+
+SimulatedClock::Fault MakeFault(SimulatedClock::FaultKind kind, const std::string& command, const std::string& text,
+                                int delayMs)
+{
+    SimulatedClock::Fault fault;
+    fault.kind = kind;
+    fault.command = command;
+    fault.text = text;
+    fault.delayMs = delayMs;
+    return fault;
+}
+
 const Commands kEstablish = {"0YB", "1,0,1YB", "ZM", "PT", "VE"};
 
 const Commands kRead = {

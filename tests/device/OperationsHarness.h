@@ -67,6 +67,14 @@ bool RunInThread(const std::function<bool(wxThread*)>& body,
                  const std::function<void(WorkerThread&)>& whileRunning = {},
                  int limitSeconds = 60);
 
+// What the user is told of a failed exchange.
+extern const char* const kProblem;
+
+// One fault of the simulated clock, for the commands with this exact text
+// (every command when empty).
+SimulatedClock::Fault MakeFault(SimulatedClock::FaultKind kind, const std::string& command,
+                                const std::string& text = "", int delayMs = 0);
+
 // The prescribed sleeps, recorded instead of slept.
 namespace Sleeps
 {
